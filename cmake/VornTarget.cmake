@@ -1,0 +1,47 @@
+# Shared compile settings for the project's own targets.
+
+set(VORN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+    -Wformat=2 -Wundef -Werror)
+
+if(VORN_SANITIZE)
+  string(REPLACE ";" "," _vorn_san "${VORN_SANITIZE}")
+  add_compile_options(-fsanitize=${_vorn_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${_vorn_san})
+  if("${VORN_SANITIZE}" MATCHES "undefined")
+    add_compile_options(-fsanitize=float-cast-overflow)
+  endif()
+endif()
+
+if(VORN_FUZZ)
+  # Coverage for libFuzzer in every object the fuzz targets link.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# vorn_target(<target>): warnings as errors and hidden symbols.
+function(vorn_target target)
+  target_compile_options(${target} PRIVATE ${VORN_WARNINGS})
+  set_target_properties(${target} PROPERTIES
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# vorn_library(<target> <output name> <export map>): a shared library that exports only the
+# names its linker version script lists.
+function(vorn_shared_library target output map)
+  vorn_target(${target})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output})
+  target_link_options(${target} PRIVATE "-Wl,--version-script=${map}" "-Wl,--no-undefined")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+endfunction()
+
+# vorn_test(<name> LABELS <labels...> SOURCES <files...> LIBS <libs...>): one GoogleTest
+# executable, registered with CTest test by test.
+function(vorn_test name)
+  cmake_parse_arguments(T "" "" "LABELS;SOURCES;LIBS" ${ARGN})
+  if(NOT VORN_TESTS)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  vorn_target(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}" DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,388 @@
+#include "vornplat/profile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <ctime>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+#include "vornplat/files.h"
+#include "vornplat/text.h"
+
+namespace vp {
+
+namespace {
+
+// ---- parsing ---------------------------------------------------------------------------
+
+struct Section {
+    std::string name;                                        // as written
+    std::vector<std::pair<std::string, std::string>> values; // first occurrence of each key
+    std::unordered_map<std::string, std::size_t> index;      // lower-case key -> values[i]
+};
+
+struct Parsed {
+    std::vector<Section> sections;                      // first occurrence of each name
+    std::unordered_map<std::string, std::size_t> index; // lower-case name -> sections[i]
+};
+
+// Splits a file into lines without their LF or CRLF ends.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t nl = text.find('\n', start);
+        std::size_t stop = nl == std::string_view::npos ? text.size() : nl;
+        std::string_view line = text.substr(start, stop - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+enum class LineKind { Blank, Comment, Header, Entry };
+
+struct LineInfo {
+    LineKind kind = LineKind::Blank;
+    std::string_view name;  // section name or key, trimmed
+    std::string_view value; // value, trimmed and unquoted
+};
+
+LineInfo Classify(std::string_view raw) {
+    LineInfo info;
+    std::string_view line = TrimBlanks(raw);
+    if (line.empty()) return info;
+    if (line[0] == ';') {
+        info.kind = LineKind::Comment;
+        return info;
+    }
+    if (line[0] == '[') {
+        info.kind = LineKind::Header;
+        std::string_view rest = line.substr(1);
+        std::size_t close = rest.find(']');
+        info.name = TrimBlanks(close == std::string_view::npos ? rest : rest.substr(0, close));
+        return info;
+    }
+    info.kind = LineKind::Entry;
+    std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+        info.name = line;
+        return info;
+    }
+    info.name = TrimBlanks(line.substr(0, eq));
+    std::string_view value = TrimBlanks(line.substr(eq + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    info.value = value;
+    return info;
+}
+
+std::shared_ptr<const Parsed> Parse(std::string_view text) {
+    auto parsed = std::make_shared<Parsed>();
+    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) text.remove_prefix(3);
+    Section* current = nullptr;
+    bool ignoring = true; // before the first section, and in repeated sections
+    for (std::string_view raw : SplitLines(text)) {
+        LineInfo info = Classify(raw);
+        if (info.kind == LineKind::Header) {
+            std::string lower = AsciiLowerCopy(info.name);
+            auto [it, fresh] = parsed->index.emplace(lower, parsed->sections.size());
+            ignoring = !fresh;
+            if (fresh) {
+                parsed->sections.push_back(Section{std::string(info.name), {}, {}});
+                current = &parsed->sections.back();
+            }
+        } else if (info.kind == LineKind::Entry && !ignoring && current) {
+            std::string lower = AsciiLowerCopy(info.name);
+            if (current->index.emplace(lower, current->values.size()).second)
+                current->values.emplace_back(std::string(info.name), std::string(info.value));
+        }
+    }
+    return parsed;
+}
+
+// ---- cache -----------------------------------------------------------------------------
+
+struct Identity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtimeNs = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+Identity IdentityOf(const struct stat& st) {
+    return Identity{st.st_dev, st.st_ino, st.st_size,
+                    (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+struct CacheEntry {
+    Identity identity;
+    std::shared_ptr<const Parsed> parsed;
+};
+
+constexpr long long kRacyNs = 100'000'000; // 100 ms
+
+std::mutex gCacheMutex;
+std::unordered_map<std::string, CacheEntry> gCache;
+std::mutex gWriteMutex;
+
+bool ReadWhole(int fd, std::string& out) {
+    out.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        out.append(buf, std::size_t(n));
+    }
+}
+
+// The parse of a file, or null when it cannot be read.
+std::shared_ptr<const Parsed> Load(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    Identity id = IdentityOf(st);
+    // File times are coarser than the writes they record: a file changed twice within one
+    // tick keeps its time and perhaps its size. Like git's racy-entry rule, a parse is only
+    // trusted once the file's time lies clearly in the past.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    long long nowNs = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+    if (nowNs - id.mtimeNs > kRacyNs) {
+        std::lock_guard lock(gCacheMutex);
+        auto it = gCache.find(path);
+        if (it != gCache.end() && it->second.identity == id) return it->second.parsed;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    std::string text;
+    bool ok = ::fstat(fd, &st) == 0 && ReadWhole(fd, text);
+    ::close(fd);
+    if (!ok) return nullptr;
+    auto parsed = Parse(text);
+    std::lock_guard lock(gCacheMutex);
+    gCache[path] = CacheEntry{IdentityOf(st), parsed};
+    return parsed;
+}
+
+const std::string* Lookup(const Parsed& p, const char* section, const char* key) {
+    auto s = p.index.find(AsciiLowerCopy(TrimBlanks(section)));
+    if (s == p.index.end()) return nullptr;
+    const Section& sec = p.sections[s->second];
+    auto k = sec.index.find(AsciiLowerCopy(TrimBlanks(key)));
+    if (k == sec.index.end()) return nullptr;
+    return &sec.values[k->second].second;
+}
+
+bool Usable(const char* file) { return file && *file; }
+
+bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
+
+} // namespace
+
+int ProfileGetString(const char* section, const char* key, const char* def, char* buf, int size,
+                     const char* file) {
+    if (!buf || size <= 0) return 0;
+    const std::string* value = nullptr;
+    std::shared_ptr<const Parsed> parsed;
+    if (Usable(file) && section && *section && key && *key) {
+        parsed = Load(ResolvePath(file));
+        if (parsed) value = Lookup(*parsed, section, key);
+    }
+    std::string_view text = (value && !value->empty()) ? std::string_view(*value)
+                                                       : std::string_view(def ? def : "");
+    CopyText(buf, std::size_t(size), text);
+    return int(std::strlen(buf));
+}
+
+std::string ProfileGet(const char* section, const char* key, const char* def, const char* file) {
+    if (Usable(file) && section && *section && key && *key) {
+        if (auto parsed = Load(ResolvePath(file))) {
+            const std::string* value = Lookup(*parsed, section, key);
+            if (value && !value->empty()) return *value;
+        }
+    }
+    return def ? def : "";
+}
+
+bool ProfileHasSection(const char* section, const char* file) {
+    if (!Usable(file) || !section) return false;
+    auto parsed = Load(ResolvePath(file));
+    return parsed && parsed->index.count(AsciiLowerCopy(TrimBlanks(section))) != 0;
+}
+
+std::vector<std::string> ProfileSectionNames(const char* file) {
+    std::vector<std::string> names;
+    if (!Usable(file)) return names;
+    if (auto parsed = Load(ResolvePath(file)))
+        for (const Section& s : parsed->sections) names.push_back(s.name);
+    return names;
+}
+
+std::vector<std::pair<std::string, std::string>> ProfileSectionValues(const char* section,
+                                                                      const char* file) {
+    if (!Usable(file) || !section) return {};
+    auto parsed = Load(ResolvePath(file));
+    if (!parsed) return {};
+    auto s = parsed->index.find(AsciiLowerCopy(TrimBlanks(section)));
+    if (s == parsed->index.end()) return {};
+    return parsed->sections[s->second].values;
+}
+
+void ProfileFlushCache() {
+    std::lock_guard lock(gCacheMutex);
+    gCache.clear();
+}
+
+// ---- writing ---------------------------------------------------------------------------
+
+namespace {
+
+bool WriteAtomically(const std::string& path, const std::string& text) {
+    struct stat st {};
+    mode_t mode = 0666;
+    bool existed = ::stat(path.c_str(), &st) == 0;
+    if (existed) mode = st.st_mode & 07777;
+    std::string tmp = path + ".XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return false;
+    if (existed) {
+        ::fchmod(fd, mode);
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    bool ok = true;
+    for (std::size_t done = 0; done < text.size();) {
+        ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            ok = false;
+            break;
+        }
+        done += std::size_t(w);
+    }
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+void EnsureWindowsDir(const std::string& path) {
+    std::string dir = WindowsDir();
+    if (path.compare(0, dir.size() + 1, dir + "/") != 0) return;
+    // mkdir -p of the Windows directory itself.
+    for (std::size_t i = 1; i <= dir.size(); ++i) {
+        if (i == dir.size() || dir[i] == '/') ::mkdir(dir.substr(0, i).c_str(), 0755);
+    }
+}
+
+} // namespace
+
+bool ProfileWriteString(const char* section, const char* key, const char* value,
+                        const char* file) {
+    if (!Usable(file) || !section) return false;
+    std::string_view sectionName = TrimBlanks(section);
+    if (sectionName.empty() || HasLineBreak(section) || std::strchr(section, ']')) return false;
+    if (key) {
+        std::string_view k = TrimBlanks(key);
+        if (k.empty() || HasLineBreak(key) || std::strchr(key, '=') || k[0] == '[' || k[0] == ';')
+            return false;
+    }
+    if (HasLineBreak(value)) return false;
+
+    std::string path = ResolvePath(file);
+    std::lock_guard writeLock(gWriteMutex);
+
+    std::string text;
+    bool exists = false;
+    {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            exists = ReadWhole(fd, text);
+            ::close(fd);
+            if (!exists) return false;
+        }
+    }
+    if (!exists && (!key || !value)) return true; // nothing to delete
+
+    bool crlf = false;
+    if (auto nl = text.find('\n'); nl != std::string::npos && nl > 0 && text[nl - 1] == '\r')
+        crlf = true;
+    std::string bom;
+    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) {
+        bom = text.substr(0, 3);
+        text.erase(0, 3);
+    }
+    std::vector<std::string> lines;
+    for (std::string_view l : SplitLines(text)) lines.emplace_back(l);
+
+    // The first section of that name: its header line and the end of its body.
+    std::size_t header = lines.size(), end = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        LineInfo info = Classify(lines[i]);
+        if (info.kind != LineKind::Header) continue;
+        if (header == lines.size()) {
+            if (AsciiIEquals(info.name, sectionName)) header = i;
+        } else {
+            end = i;
+            break;
+        }
+    }
+    const bool found = header < lines.size();
+    std::string entry = key && value ? std::string(TrimBlanks(key)) + "=" + value : std::string();
+
+    if (!key) {
+        if (!found) return true;
+        lines.erase(lines.begin() + long(header), lines.begin() + long(end));
+    } else if (!found) {
+        if (!value) return true;
+        if (!lines.empty() && !TrimBlanks(lines.back()).empty()) lines.emplace_back();
+        lines.push_back("[" + std::string(sectionName) + "]");
+        lines.push_back(entry);
+    } else {
+        std::size_t at = lines.size(), lastFilled = header;
+        for (std::size_t i = header + 1; i < end; ++i) {
+            LineInfo info = Classify(lines[i]);
+            if (info.kind != LineKind::Blank) lastFilled = i;
+            if (info.kind == LineKind::Entry && at == lines.size() &&
+                AsciiIEquals(info.name, TrimBlanks(key)))
+                at = i;
+        }
+        if (at < lines.size()) {
+            if (value)
+                lines[at] = entry;
+            else
+                lines.erase(lines.begin() + long(at));
+        } else if (value) {
+            lines.insert(lines.begin() + long(lastFilled) + 1, entry);
+        } else {
+            return true;
+        }
+    }
+
+    std::string out = bom;
+    const char* eol = crlf ? "\r\n" : "\n";
+    for (const std::string& l : lines) out += l + eol;
+    EnsureWindowsDir(path);
+    bool ok = WriteAtomically(path, out);
+    std::lock_guard lock(gCacheMutex);
+    gCache.erase(path);
+    return ok;
+}
+
+} // namespace vp
