@@ -31,7 +31,16 @@
     X(TXE_INI_NO_KEY_NAME, -1003)                                                              \
     /* empty lists */                                                                          \
     X(TXE_LIST_DIFFERS_BAD, -200000)                                                           \
-    X(TXE_LIST_CONSECUTIVE_BAD, -200001)
+    X(TXE_LIST_CONSECUTIVE_BAD, -200001)                                                       \
+    TX_ERRORS_CAPS(X)                                                                          \
+    TX_ERRORS_TABLES(X)
+
+/* Capabilities files (-601..-605, -2000..-2403). */
+#define TX_ERRORS_CAPS(X)
+
+/* Boards, environment, logical devices, board initialization file (-300..-7xx,
+ * -1000..-1144, -3000..-3010, -100xx binding). */
+#define TX_ERRORS_TABLES(X)
 /* clang-format on */
 
 #define TX_ERROR_ENUMERATOR(name, code) name = (code),
