@@ -29,7 +29,12 @@ endfunction()
 function(vorn_shared_library target output map)
   vorn_target(${target})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output})
-  target_link_options(${target} PRIVATE "-Wl,--version-script=${map}" "-Wl,--no-undefined")
+  target_link_options(${target} PRIVATE "-Wl,--version-script=${map}")
+  if(NOT VORN_SANITIZE)
+    # Sanitizer runtimes are resolved from the executable, so only plain builds can insist
+    # that a library names every symbol it needs.
+    target_link_options(${target} PRIVATE "-Wl,--no-undefined")
+  endif()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
 endfunction()
 
@@ -43,5 +48,11 @@ function(vorn_test name)
   add_executable(${name} ${T_SOURCES})
   vorn_target(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}" DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # Labels are set from an include file of our own: a list of labels given to the discovery
+  # as a property is split apart on its way into the generated test file.
+  set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${_labels_file}
+       "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
 endfunction()

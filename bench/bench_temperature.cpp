@@ -1,0 +1,65 @@
+// Temperature conversion speed: 10^6 readings per call, spread over each sensor's range, as an
+// application converts a demultiplexed buffer. Single-threaded, so items_per_second is the rate
+// of one core.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "tlxcore.h"
+
+namespace {
+
+constexpr int kValues = 1000000;
+
+// Readings evenly over low..high volts, a little past both ends so the limits are taken too.
+std::vector<float> Readings(double low, double high) {
+    std::vector<float> v(kValues);
+    const double from = low - 0.05 * (high - low), to = high + 0.05 * (high - low);
+    for (int i = 0; i < kValues; ++i) {
+        v[static_cast<std::size_t>(i)] = static_cast<float>(from + (to - from) * i / (kValues - 1));
+    }
+    return v;
+}
+
+// The input is restored outside the timed part, so every pass converts readings, not the
+// temperatures of the pass before.
+template <typename Convert> void Run(benchmark::State& state, double low, double high, Convert f) {
+    const std::vector<float> input = Readings(low, high);
+    std::vector<float> work(input.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(input.begin(), input.end(), work.begin());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(f(work.data(), kValues));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+void BM_TcTemp(benchmark::State& state, int type, double lowMv, double highMv) {
+    Run(state, lowMv / 1000.0, highMv / 1000.0,
+        [type](float* v, int n) { return TX_TcTemp(v, n, type, 1); });
+}
+
+void BM_TcTempFahrenheit(benchmark::State& state) {
+    Run(state, 0.0, 0.054807, [](float* v, int n) { return TX_TcTemp(v, n, 1, 2); });
+}
+
+void BM_RtdTemp(benchmark::State& state) {
+    Run(state, 0.0185, 0.390, [](float* v, int n) { return TX_RtdTemp(v, n, 1); });
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_TcTemp, B, 0, 0.0, 13.814)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TcTemp, K, 1, 0.0, 54.807)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TcTemp, S, 2, 0.0, 18.504)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TcTemp, T, 3, -4.865, 20.869)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TcTemp, J, 4, -6.159, 42.922)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TcTemp, R, 5, -0.0014716, 10.504691)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TcTemp, E, 6, -5.24275, 76.354454)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TcTemp, Code10, 10, 0.0, 38.564)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TcTempFahrenheit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtdTemp)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
