@@ -19,6 +19,9 @@ struct SelEntry {
 
 // Keyword codes: selection methods and rate units; -1 for anything else.
 int KeywordCode(const char* text);
+// Selection methods alone (any case): 1 software .. 5 plug&play; -1 for anything else,
+// rate units included.
+int MethodCode(const char* text);
 
 // Reads the list key0, key1, ... of section in file. Returns the head, or null; *status is 1
 // when a list was read, 0 when it is absent, or a negative error code.

@@ -12,26 +12,29 @@
 
 namespace vp {
 
+std::string ConfigDir() {
+    std::string out;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg) {
+        out = xdg;
+        while (out.size() > 1 && out.back() == '/') out.pop_back();
+        out += "/vorn";
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* pw = getpwuid(getuid());
+            home = pw ? pw->pw_dir : "/tmp";
+        }
+        out = std::string(home) + "/.config/vorn";
+    }
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
 std::string WindowsDir() {
     const char* dir = std::getenv("VORN_WINDIR");
-    std::string out;
-    if (dir && *dir) {
-        out = dir;
-    } else {
-        const char* xdg = std::getenv("XDG_CONFIG_HOME");
-        if (xdg && *xdg) {
-            out = xdg;
-            while (out.size() > 1 && out.back() == '/') out.pop_back();
-            out += "/vorn";
-        } else {
-            const char* home = std::getenv("HOME");
-            if (!home || !*home) {
-                const passwd* pw = getpwuid(getuid());
-                home = pw ? pw->pw_dir : "/tmp";
-            }
-            out = std::string(home) + "/.config/vorn";
-        }
-    }
+    if (!dir || !*dir) return ConfigDir();
+    std::string out = dir;
     while (out.size() > 1 && out.back() == '/') out.pop_back();
     return out;
 }

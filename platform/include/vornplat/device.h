@@ -35,14 +35,19 @@ VORN_PLAT_API Handle DeviceOpen(const char* path);
 // Sends a control request. Returns true when it completed at once (*bytesReturned set).
 // Returns false with LastError() == kErrIoPending when the driver keeps it pending: it then
 // completes later through overlapped (status, bytes, event). Any other last error is a
-// failure. A pending request needs a non-null overlapped that outlives it.
+// failure. A pending request needs a non-null overlapped that outlives it; without one the
+// call waits for the completion itself (the request is then synchronous). The event of
+// overlapped is reset before the request is sent and set when it completes, also at once or
+// with an error.
 VORN_PLAT_API bool DeviceControl(Handle device, std::uint32_t code, void* buffer,
                                  std::uint32_t size, std::uint32_t* bytesReturned,
                                  Overlapped* overlapped);
 
 // The result of a request sent with overlapped: true with *bytes when it succeeded; false
 // with the last error set to its error, or kErrIoIncomplete while it is pending and wait is
-// false. With wait it blocks until the request completes.
+// false. With wait it blocks until the request completes (whoever resets the event meanwhile).
+// The record carries the whole outcome: device is not consulted, so the result of a request
+// that a close cancelled can still be read.
 VORN_PLAT_API bool DeviceResult(Handle device, Overlapped* overlapped, std::uint32_t* bytes,
                                 bool wait);
 

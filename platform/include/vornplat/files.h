@@ -7,8 +7,12 @@
 
 namespace vp {
 
+// The project's folder of the user's configuration: $XDG_CONFIG_HOME/vorn, else
+// ~/.config/vorn. No trailing slash.
+VORN_PLAT_API std::string ConfigDir();
+
 // The folder that stands in for the Windows directory: $VORN_WINDIR, else
-// $XDG_CONFIG_HOME/vorn, else ~/.config/vorn. No trailing slash.
+// ConfigDir(). No trailing slash.
 VORN_PLAT_API std::string WindowsDir();
 
 // A bare file name (no '/') names a file in the Windows directory; any other path is kept.

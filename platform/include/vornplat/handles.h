@@ -23,7 +23,9 @@ constexpr std::uint32_t kErrNotEnoughMemory = 8;
 constexpr std::uint32_t kErrGenFailure = 31;
 constexpr std::uint32_t kErrInvalidParameter = 87;
 constexpr std::uint32_t kErrBadLength = 24;
-constexpr std::uint32_t kErrTooManyPosts = 298; // semaphore count would pass its maximum
+constexpr std::uint32_t kErrAlreadyExists = 183; // named object opened, not created
+constexpr std::uint32_t kErrStillActive = 259;   // a thread asked for its exit code still runs
+constexpr std::uint32_t kErrTooManyPosts = 298;  // semaphore count would pass its maximum
 constexpr std::uint32_t kErrOperationAborted = 995;
 constexpr std::uint32_t kErrIoIncomplete = 996;
 constexpr std::uint32_t kErrIoPending = 997;
@@ -44,7 +46,9 @@ constexpr std::uint32_t kWaitFailed = 0xFFFFFFFFu;
 constexpr std::uint32_t kInfinite = 0xFFFFFFFFu;
 
 // Waits until the object is signalled or timeoutMs passes (kInfinite: no limit). A satisfied
-// wait on an auto-reset event or timer resets it; on a semaphore it takes one count.
+// wait on an auto-reset event or timer resets it; on a semaphore it takes one count. Events,
+// semaphores, timers and threads can be waited on; other handles give kWaitFailed with
+// kErrInvalidHandle.
 VORN_PLAT_API std::uint32_t Wait(Handle handle, std::uint32_t timeoutMs);
 
 // Events. A manual-reset event stays signalled until reset; an auto-reset one releases one
@@ -65,11 +69,13 @@ VORN_PLAT_API bool TimerSet(Handle timer, std::uint32_t dueMs, std::uint32_t per
 VORN_PLAT_API bool TimerCancel(Handle timer);
 
 // Threads. The handle is signalled when the thread ends; its exit code is the routine's
-// result. stackSize 0 takes the default; small sizes are raised to what the system needs.
+// result. stackSize 0 takes the default; a size below the system's default thread stack is
+// raised to it (sizes that suited the original platform's frames are too small here).
 using ThreadRoutine = std::uint32_t (*)(void* argument);
 VORN_PLAT_API Handle ThreadCreate(ThreadRoutine routine, void* argument,
                                   std::uint32_t stackSize = 0);
-// The exit code of an ended thread; false while it runs (or for a bad handle).
+// The exit code of an ended thread; false while it runs (last error kErrStillActive) or for
+// a bad handle.
 VORN_PLAT_API bool ThreadExitCode(Handle thread, std::uint32_t* code);
 // Number of platform threads that have been created and have not ended.
 VORN_PLAT_API int ThreadsRunning();

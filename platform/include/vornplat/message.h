@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -27,17 +28,22 @@ constexpr std::uint32_t kWmUser = 0x0400;
 class VORN_PLAT_API MessageReceiver {
   public:
     virtual ~MessageReceiver();
-    // Called on the posting thread; must be thread-safe and must not block for long.
+    // Called on a posting thread (the one that found the window idle), never on two threads
+    // at once for one window, in the order the messages were queued. Must not block for long:
+    // the posting thread waits for it. May post, and may unregister its own window.
     virtual void Receive(const Message& message) = 0;
 };
 
 // A new window id for receiver (not owned), or 0 when all ids are used. Ids are not reused.
 VORN_PLAT_API WindowId WindowRegister(MessageReceiver* receiver);
-// Forgets the id; messages posted to it afterwards fail. Waits for a delivery to the receiver
-// that is under way on another thread.
+// Forgets the id; messages posted to it afterwards fail and messages queued but not yet
+// handed over are dropped. Waits for a delivery to the receiver that is under way on another
+// thread, so the receiver may be destroyed once this returns.
 VORN_PLAT_API bool WindowUnregister(WindowId window);
 // Queues a message for the window's receiver; false with kErrInvalidWindow when the id is not
-// registered.
+// registered. Each message is handed over once. The messages of one window reach its receiver
+// in one order, the order in which the posts queued them, which keeps the order of every
+// posting thread; messages of different windows are not ordered with each other.
 VORN_PLAT_API bool PostMessage(WindowId window, std::uint32_t message, std::intptr_t wParam,
                                std::intptr_t lParam);
 

@@ -1,0 +1,2 @@
+# Measured as applications call it: through libtlxcore.so.
+target_link_libraries(bench_tables PRIVATE tlxcore)

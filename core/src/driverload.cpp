@@ -1,0 +1,82 @@
+// A board's driver library: loaded on first need, bound by name into a DriverTable, and the
+// board opened in it with command 102; closed with command 103 and unloaded at release.
+#include <cstring>
+
+#include "devices.h"
+#include "platcalls.h"
+#include "vorn/devices.h"
+#include "vorn/drvtable.h"
+#include "vornplat/memory.h"
+
+namespace tlx {
+
+namespace {
+
+constexpr int kPlugAndPlay = 5; // base address selection method
+constexpr int kLoadErrorBase = 100000;
+
+// Undoes a partial load so that the next need starts from scratch.
+void DropDriver(BoardRecord* board) {
+    FreeIfSet(board->DriverTable);
+    UnloadLib(board->DriverModule);
+    board->DriverTable = nullptr;
+    board->DriverModule = nullptr;
+    board->DriverBoardHandle = 0;
+}
+
+} // namespace
+
+vorn::DriverTable* AllocDriverTable() {
+    return vp::AllocRecord<vorn::DriverTable>();
+}
+
+int BindDriver(vp::Module* module, vorn::DriverTable* table) {
+    if (!module) return TXE_NO_DRIVER_MODULE;
+    if (!table) return TXE_NULL_DRIVER_TABLE;
+#define TLX_BIND_SLOT(name, result, params)                                                        \
+    table->name = reinterpret_cast<vorn::DrvFn##name>(LookupProc(module, #name));
+    VORN_DRIVER_SLOTS(TLX_BIND_SLOT)
+#undef TLX_BIND_SLOT
+    return 1;
+}
+
+int LoadBoardDriver(BoardRecord* board) {
+    if (!board) return TXE_NULL_BOARD;
+    if (board->DriverModule) return 1;
+    const BoardCaps* caps = board->BoardCaps;
+    if (!caps) return TXE_CAPS_NO_BOARD_RECORD;
+    int error = 0;
+    board->DriverModule = LoadLib(board->DeviceDrvPath, &error);
+    if (!board->DriverModule) return -(kLoadErrorBase + error);
+    board->DriverTable = AllocDriverTable();
+    int result =
+        board->DriverTable ? BindDriver(board->DriverModule, board->DriverTable) : TXE_NO_MEMORY;
+    // Every later call of the board goes through command 102's handle: without the entry
+    // point the library is of no use.
+    if (result > 0 && !board->DriverTable->_DRV_DriverMain) result = TXE_NO_DRIVER_MAIN;
+    if (result > 0 && caps->BaseAddressSelectMethod != kPlugAndPlay &&
+        (board->IoBaseAddr < caps->MinBaseAddress || board->IoBaseAddr > caps->MaxBaseAddress))
+        result = TXE_ENV_BAD_IO_BASE_ADDR;
+    if (result > 0) {
+        unsigned argument = (static_cast<unsigned>(caps->MfgProductId) << 16) |
+                            (static_cast<unsigned>(board->IoBaseAddr) & 0xFFFFu);
+        int handle = board->DriverTable->_DRV_DriverMain(0, vorn::kDrvOpenBoard, argument,
+                                                         board->DeviceSystemDrv);
+        if (handle < 0)
+            result = handle;
+        else
+            board->DriverBoardHandle = handle;
+    }
+    if (result < 0) DropDriver(board);
+    return result < 0 ? result : 1;
+}
+
+void UnloadBoardDriver(BoardRecord* board) {
+    if (!board) return;
+    vorn::DriverTable* table = board->DriverTable;
+    if (table && table->_DRV_DriverMain && board->DriverBoardHandle >= 0)
+        table->_DRV_DriverMain(board->DriverBoardHandle, vorn::kDrvCloseBoard, 0, nullptr);
+    DropDriver(board);
+}
+
+} // namespace tlx

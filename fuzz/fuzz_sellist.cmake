@@ -1,0 +1,2 @@
+target_include_directories(fuzz_sellist PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(fuzz_sellist PRIVATE tlxcore_objects vorncommon vornplatform)

@@ -1,0 +1,104 @@
+// Buffer lists: shape, header fields, block layout and the refusal of bad requests and frees.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <set>
+
+#include "tlxgrm.h"
+#include "vorn/bufblock.h"
+
+namespace {
+
+using AllocFn = BufferNode* (*)(int, int, int);
+using FreeFn = int (*)(BufferNode*);
+
+struct Kind {
+    const char* name;
+    AllocFn alloc;
+    FreeFn free;
+};
+const Kind kKinds[] = {{"proc", _ZOD_AllocProcBuffer, _ZOD_FreeProcBuffer},
+                       {"dma", _ZOD_AllocDmaBuffer, _ZOD_FreeDmaBuffer},
+                       {"irq", _ZOD_AllocIrqBuffer, _ZOD_FreeIrqBuffer}};
+
+TEST(Buffers, ListShapeAndHeadersOfEveryKind) {
+    struct Case {
+        int bytes, count, cycle;
+        bool circular;
+    } cases[] = {{512, 4, 1, false}, {6, 3, 2, true}, {1, 1, 2, true}, {4096, 1, 0, false}};
+    for (const Kind& k : kKinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(k.name) + " bytes " + std::to_string(c.bytes));
+            BufferNode* list = k.alloc(c.bytes, c.count, c.cycle);
+            ASSERT_NE(list, nullptr);
+            const BufferNode* node = list;
+            std::set<const void*> blocks;
+            for (int i = 0; i < c.count; ++i) {
+                ASSERT_NE(node, nullptr);
+                const BufferHeader* h = node->header;
+                ASSERT_NE(h, nullptr);
+                EXPECT_EQ(h->id, list->header->id);
+                EXPECT_EQ(h->byteSize, c.bytes);
+                EXPECT_EQ(h->bufferNumber, i);
+                EXPECT_EQ(h->statusFlags, VORN_BUFFER_STATUS_ARMED);
+                EXPECT_EQ(h->doneFlag | h->errorFlags | h->count1 | h->count2, 0);
+                EXPECT_EQ(h->position1, nullptr);
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(h->data) % 16, 0u);
+                EXPECT_EQ(vorn::HeaderOfBlock(h->data), h);
+                // The block is ours to write whole, and blocks do not overlap.
+                std::memset(h->data, 0xA5, std::size_t(c.bytes));
+                EXPECT_TRUE(blocks.insert(h->data).second);
+                node = node->next;
+            }
+            EXPECT_EQ(node, c.circular ? list : nullptr);
+            for (const BufferNode* n = list; n && blocks.size(); n = n->next) {
+                EXPECT_EQ(vorn::HeaderOfBlock(n->header->data), n->header);
+                blocks.erase(n->header->data);
+            }
+            EXPECT_EQ(k.free(list), 1);
+        }
+    }
+}
+
+TEST(Buffers, EveryListHasItsOwnId) {
+    BufferNode* a = _ZOD_AllocProcBuffer(8, 2, 1);
+    BufferNode* b = _ZOD_AllocProcBuffer(8, 2, 1);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->header->id, b->header->id);
+    EXPECT_EQ(_ZOD_FreeProcBuffer(a), 1);
+    EXPECT_EQ(_ZOD_FreeProcBuffer(b), 1);
+}
+
+TEST(Buffers, BadRequestsGiveNoList) {
+    struct Case {
+        int bytes, count;
+    } cases[] = {{0, 4}, {-8, 4}, {64, 0}, {64, -1}, {INT_MAX, INT_MAX}, {INT_MAX, 1 << 20}};
+    for (const Case& c : cases)
+        EXPECT_EQ(_ZOD_AllocDmaBuffer(c.bytes, c.count, 2), nullptr) << c.bytes << " " << c.count;
+}
+
+TEST(Buffers, FreeRefusesWhatItDidNotHandOut) {
+    BufferNode* list = _ZOD_AllocIrqBuffer(16, 3, 1);
+    ASSERT_NE(list, nullptr);
+    BufferNode stranger{};
+    EXPECT_EQ(_ZOD_FreeIrqBuffer(nullptr), 0);
+    EXPECT_EQ(_ZOD_FreeIrqBuffer(&stranger), 0);
+    EXPECT_EQ(_ZOD_FreeIrqBuffer(list->next), 0); // not the first node
+    // A list is memory of one kind here: any free function returns it.
+    EXPECT_EQ(_ZOD_FreeProcBuffer(list), 1);
+    EXPECT_EQ(_ZOD_FreeDmaBuffer(list), 0);
+}
+
+TEST(Buffers, HeaderOfBlockRejectsOtherAddresses) {
+    BufferNode* list = _ZOD_AllocProcBuffer(64, 1, 1);
+    ASSERT_NE(list, nullptr);
+    auto* data = static_cast<unsigned char*>(list->header->data);
+    EXPECT_EQ(vorn::HeaderOfBlock(nullptr), nullptr);
+    EXPECT_EQ(vorn::HeaderOfBlock(data + 16), nullptr);
+    EXPECT_EQ(vorn::HeaderOfBlock(data + 1), nullptr);
+    EXPECT_EQ(_ZOD_FreeProcBuffer(list), 1);
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+// Handles and lists from several threads at once: no id twice, no lost free.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "tlxgrm.h"
+#include "vorn/bufblock.h"
+
+namespace {
+
+TEST(GrmThreads, HandlesAndListsFromManyThreads) {
+    _ZOD_FreeAllHld();
+    constexpr int kThreads = 8, kRounds = 2000;
+    std::atomic<int> owners[TLXGRM_MAX_HANDLES] = {};
+    std::atomic<int> faults{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int r = 0; r < kRounds; ++r) {
+                int h = _ZOD_AllocHld();
+                if (h < 0 || h >= TLXGRM_MAX_HANDLES || owners[h].fetch_add(1) != 0) ++faults;
+                BufferNode* list = _ZOD_AllocProcBuffer(32, 3, r % 3);
+                if (!list || vorn::HeaderOfBlock(list->header->data) != list->header) ++faults;
+                if (_ZOD_FreeProcBuffer(list) != 1) ++faults;
+                if (h >= 0 && h < TLXGRM_MAX_HANDLES) owners[h].fetch_sub(1);
+                if (_ZOD_FreeHld(h) != 1) ++faults;
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(faults.load(), 0);
+    EXPECT_EQ(_ZOD_FreeAllHld(), 0);
+}
+
+} // namespace

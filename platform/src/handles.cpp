@@ -1,0 +1,128 @@
+// The process-wide handle table, the last error, waits and timing.
+#include "vornplat/handles.h"
+
+#include <sched.h>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+#include "object.h"
+
+namespace vp {
+
+namespace detail {
+
+namespace {
+
+struct Table {
+    std::mutex mutex;
+    std::unordered_map<Handle, std::shared_ptr<Object>> objects;
+    Handle next = 1; // ids are handed out once; the counter never goes back
+};
+
+// Never destroyed: detached platform threads may still close handles while the process runs
+// its static destructors.
+Table& TheTable() {
+    static Table* table = new Table;
+    return *table;
+}
+
+} // namespace
+
+Handle Insert(std::shared_ptr<Object> object) {
+    Table& table = TheTable();
+    std::lock_guard lock(table.mutex);
+    if (table.next == kNullHandle) { // all 2^32 - 1 ids have been used
+        SetLastError(kErrNotEnoughMemory);
+        return kNullHandle;
+    }
+    Handle id = table.next++;
+    table.objects.emplace(id, std::move(object));
+    return id;
+}
+
+std::shared_ptr<Object> Find(Handle handle) {
+    Table& table = TheTable();
+    std::lock_guard lock(table.mutex);
+    auto it = table.objects.find(handle);
+    return it == table.objects.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Object> Remove(Handle handle) {
+    Table& table = TheTable();
+    std::lock_guard lock(table.mutex);
+    auto it = table.objects.find(handle);
+    if (it == table.objects.end()) return nullptr;
+    std::shared_ptr<Object> object = std::move(it->second);
+    table.objects.erase(it);
+    return object;
+}
+
+} // namespace detail
+
+namespace {
+thread_local std::uint32_t tLastError = kErrSuccess;
+} // namespace
+
+std::uint32_t LastError() { return tLastError; }
+void SetLastError(std::uint32_t error) { tLastError = error; }
+
+bool HandleClose(Handle handle) {
+    std::shared_ptr<detail::Object> object = detail::Remove(handle);
+    if (!object) {
+        SetLastError(kErrInvalidHandle);
+        return false;
+    }
+    // Dropping the reference here, outside the table's lock, lets a device's close run its
+    // stand-in's close (which completes requests and may touch other handles).
+    object.reset();
+    return true;
+}
+
+std::uint32_t Wait(Handle handle, std::uint32_t timeoutMs) {
+    std::shared_ptr<detail::Object> object = detail::Find(handle);
+    if (!object || !object->Waitable()) {
+        SetLastError(kErrInvalidHandle);
+        return kWaitFailed;
+    }
+    auto* w = static_cast<detail::WaitObject*>(object.get());
+    using detail::Clock;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = timeoutMs == kInfinite
+                                           ? Clock::time_point::max()
+                                           : start + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock lock(w->mutex);
+    for (;;) {
+        Clock::time_point now = Clock::now();
+        if (w->TryTakeLocked(now)) return kWaitObject0;
+        if (now >= deadline) return kWaitTimeout;
+        Clock::time_point wake = std::min(deadline, w->NextChangeLocked());
+        if (wake == Clock::time_point::max())
+            w->cv.wait(lock);
+        else
+            w->cv.wait_until(lock, wake);
+    }
+}
+
+void Sleep(std::uint32_t ms) {
+    if (ms == 0) {
+        YieldThread();
+        return;
+    }
+    if (ms == kInfinite) {
+        for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void YieldThread() { ::sched_yield(); }
+
+std::uint64_t TickCount64() {
+    return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             detail::Clock::now().time_since_epoch())
+                             .count());
+}
+
+std::uint32_t TickCount() { return std::uint32_t(TickCount64()); }
+
+} // namespace vp
