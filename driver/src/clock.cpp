@@ -1,0 +1,135 @@
+// The sample clock of the analog devices: the clock source with its divider, the rate the
+// board actually makes, and the burst mode with its burst value.
+//
+// The board divides a 4 MHz or a 1 MHz time base by a whole number n >= 1, so a rate is
+// refused (QBXE_CLOCK_RATE, nothing stored) when it is not finite, below 1 Hz or above the
+// time base it would use: such a rate would make n zero (a division by zero) or a divider
+// that is no whole number.
+#include <cmath>
+
+#include "drv.h"
+
+namespace qbx {
+
+namespace {
+
+constexpr double kFastBase = 4000000.0; // time base 1
+constexpr double kSlowBase = 1000000.0; // time base 0
+constexpr double kFastAbove = 62500.0;  // rates above this use the fast time base
+constexpr int kFastDividerBase = 64;
+constexpr int kBurstModeOn = 1;
+constexpr double kBurstMaxHertz = kSlowBase;
+constexpr double kIntLimit = 2147483648.0; // 2^31
+
+// Whether the divider of an analog slot uses the 4 MHz time base at this rate. The input in
+// burst mode and output 1 always count the 1 MHz base.
+bool FastBase(int slot, double rate, int burstMode) {
+    if (slot == 2) return false;
+    if (slot == 0 && burstMode == kBurstModeOn) return false;
+    return rate > kFastAbove;
+}
+
+bool RateFits(double rate, double base) {
+    return std::isfinite(rate) && rate >= 1.0 && rate <= base;
+}
+
+// n := truncate(base / rate); 1 <= n <= base for a rate that fits.
+int Divisor(double base, double rate) {
+    return int(base / rate);
+}
+
+// The burst value of a burst rate, or false when the rate makes none. Hertz give the burst
+// period in microseconds; tics are the value itself.
+bool BurstValue(double rate, int units, std::int32_t* value) {
+    if (units == kUnitsHertz) {
+        if (!RateFits(rate, kBurstMaxHertz)) return false;
+        *value = std::int32_t(kSlowBase / std::trunc(rate));
+        return true;
+    }
+    if (units == kUnitsTics) {
+        if (!std::isfinite(rate) || rate < 1.0 || rate >= kIntLimit) return false;
+        *value = std::int32_t(rate);
+    }
+    return true;
+}
+
+int BurstModeOf(const Analog& a) {
+    return a.adc ? a.adc->burstMode : 0;
+}
+
+} // namespace
+
+} // namespace qbx
+
+using namespace qbx;
+
+extern "C" {
+
+int _DRV_SetClkSource(int bh, int ld, int source, double rate, int units) {
+    Analog* a = nullptr;
+    const int reached = ReachAnalog(bh, ld, kServeAnalogs, QBXE_CLOCK_SOURCE_DEVICE, &a);
+    if (reached < 0) return reached;
+    const bool internal = source == kClockInternal;
+    const bool fast = FastBase(a->slot, rate, BurstModeOf(*a));
+    if (internal && units == kUnitsHertz && !RateFits(rate, fast ? kFastBase : kSlowBase))
+        return QBXE_CLOCK_RATE;
+
+    Wire(*a, kClockSource) = source;
+    if (a->adc)
+        a->adc->clockRate = rate;
+    else
+        a->dac->clockRate = rate;
+    if (!internal) return 1;
+    if (units != kUnitsHertz) return QBXE_CLOCK_UNITS;
+
+    std::int32_t divider, timebase;
+    if (fast) {
+        divider = kFastDividerBase - Divisor(kFastBase, rate);
+        timebase = kDrvTimebase4MHz;
+    } else {
+        divider = -Divisor(kSlowBase, rate);
+        timebase = 0;
+    }
+    if (a->adc) {
+        a->adc->clockDivider = divider;
+        a->adc->timebase = timebase;
+    } else {
+        a->dac->clockDivider = divider;
+        if (a->slot == 1) a->dac->timebase = timebase; // output 1 never writes its time base
+    }
+    return 1;
+}
+
+double _DRV_GetActualClkRate(int bh, int ld, int source, double rate, int /*units*/) {
+    const int slot = AnalogSlot(ld);
+    if (slot < 0) return QBXE_ACTUAL_RATE_DEVICE;
+    DrvBoard* board = BoardOf(bh);
+    if (!board) return QBXE_BOARD_NOT_OPEN;
+    if (source == kClockNoRate || source == kClockExternal0 || source == kClockExternal1)
+        return QBXE_ACTUAL_RATE_DEVICE;
+    if (source != kClockInternal) return 1.0;
+    // Derived from the given rate, not from the stored divider; the burst mode counts only
+    // when the input's record exists.
+    const Analog* a = AnalogOf(*board, ld);
+    const bool fast = FastBase(slot, rate, a ? BurstModeOf(*a) : 0);
+    const double base = fast ? kFastBase : kSlowBase;
+    if (!RateFits(rate, base)) return QBXE_CLOCK_RATE;
+    return base / Divisor(base, rate);
+}
+
+int _DRV_SetBurstMode(int bh, int ld, int mode, int length, double rate, int units) {
+    Analog* a = nullptr;
+    const int reached = ReachAnalog(bh, ld, kServeInput, QBXE_BURST_DEVICE, &a);
+    if (reached < 0) return reached;
+    DrvAdcRecord& r = *a->adc;
+    std::int32_t value = r.burstValue;
+    if (!BurstValue(rate, units, &value)) return QBXE_BURST_RATE;
+    r.burstMode = mode;
+    r.burstLength = length;
+    r.burstRate = rate;
+    r.burstRateUnits = units;
+    r.burstValue = value;
+    return 1;
+}
+
+} // extern "C"

@@ -1,0 +1,173 @@
+#include "drvtest.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace drvtest {
+
+BufferList::BufferList(int count, std::uint32_t bytes, bool circular, std::int32_t firstNumber) {
+    const std::size_t room = (std::size_t(bytes) + 15) / 16 * 16;
+    for (int i = 0; i < count; ++i) {
+        auto* memory = static_cast<unsigned char*>(
+            std::aligned_alloc(16, sizeof(vorn::BufferBlockPrefix) + room));
+        std::memset(memory, 0xEE, sizeof(vorn::BufferBlockPrefix) + room);
+        auto header = std::make_unique<BufferHeader>();
+        *header = BufferHeader{};
+        header->id = 7;
+        header->byteSize = std::int32_t(bytes);
+        header->data = memory + sizeof(vorn::BufferBlockPrefix);
+        header->statusFlags = VORN_BUFFER_STATUS_ARMED;
+        header->bufferNumber = firstNumber + i;
+        auto* prefix = reinterpret_cast<vorn::BufferBlockPrefix*>(memory);
+        prefix->magic = vorn::kBufferBlockMagic;
+        prefix->header = header.get();
+        auto node = std::make_unique<BufferNode>();
+        node->header = header.get();
+        node->next = nullptr;
+        if (!nodes_.empty()) nodes_.back()->next = node.get();
+        blocks_.push_back(memory);
+        headers_.push_back(std::move(header));
+        nodes_.push_back(std::move(node));
+    }
+    if (circular && !nodes_.empty()) nodes_.back()->next = nodes_.front().get();
+}
+
+BufferList::~BufferList() {
+    for (unsigned char* memory : blocks_) {
+        reinterpret_cast<vorn::BufferBlockPrefix*>(memory)->magic = 0;
+        std::free(memory);
+    }
+}
+
+int BufferList::IndexOf(const BufferHeader* h) const {
+    for (std::size_t i = 0; i < headers_.size(); ++i)
+        if (headers_[i].get() == h) return int(i);
+    return -1;
+}
+
+std::uint16_t BufferList::Word(int i, std::uint32_t k) const {
+    std::uint16_t w;
+    std::memcpy(&w, static_cast<const unsigned char*>(headers_[std::size_t(i)]->data) + 2 * k, 2);
+    return w;
+}
+
+void BufferList::SetWord(int i, std::uint32_t k, std::uint16_t word) {
+    std::memcpy(static_cast<unsigned char*>(headers_[std::size_t(i)]->data) + 2 * k, &word, 2);
+}
+
+void BufferList::ResetHeader(int i) {
+    BufferHeader& h = header(i);
+    h.count1 = 0;
+    h.count2 = 0;
+    h.position1 = nullptr;
+    h.position2 = nullptr;
+    h.statusFlags = VORN_BUFFER_STATUS_ARMED;
+    h.errorFlags = 0;
+    std::atomic_ref<std::int32_t>(h.doneFlag).store(0, std::memory_order_release);
+}
+
+int BufferList::RearmAll(int bh, int ld) {
+    for (int i = 0; i < count(); ++i) {
+        ResetHeader(i);
+        const int result = _DRV_ClearBufferDoneFlag(bh, ld, &header(i));
+        if (result != 1) return result;
+    }
+    return 1;
+}
+
+DrvTest::DrvTest()
+    : kernelPath_("VORN_KERNEL_PATH", std::string(VORN_TEST_BIN_DIR)),
+      model_("VORN_SIM_MODEL", std::nullopt), deviceModel_("VORN_SIM_MODEL_VORNDM32", std::nullopt),
+      pacing_("VORN_SIM_PACING", std::nullopt),
+      devicePacing_("VORN_SIM_PACING_VORNDM32", std::nullopt), baseThreads_(vp::ThreadsRunning()) {
+    VornSimReset();
+    VornSimSetPacing(kName, VORN_SIM_PACE_STEP);
+}
+
+DrvTest::~DrvTest() {
+    for (int bh : boards_)
+        EXPECT_EQ(_DRV_DriverMain(bh, 103, 0, nullptr), 1);
+    EXPECT_EQ(vp::ThreadsRunning(), baseThreads_) << "threads left running";
+    VornSimReset();
+}
+
+int DrvTest::Open(int productId, int revision, int capabilities) {
+    VornSimSetBoard(kName, productId, revision, capabilities);
+    const int bh = _DRV_DriverMain(0, 102, OpenArgument(productId), kPath);
+    if (bh >= 0) boards_.push_back(bh);
+    return bh;
+}
+
+void DrvTest::Close(int bh) {
+    auto it = std::find(boards_.begin(), boards_.end(), bh);
+    if (it != boards_.end()) boards_.erase(it);
+    EXPECT_EQ(_DRV_DriverMain(bh, 103, 0, nullptr), 1);
+}
+
+int DrvTest::OpenWith(int productId, int ld) {
+    const int bh = Open(productId);
+    EXPECT_GE(bh, 0);
+    EXPECT_EQ(_DRV_DriverMain(bh, 104, unsigned(ld), nullptr), 1);
+    return bh;
+}
+
+BufferList& DrvTest::NewBuffers(int count, std::uint32_t bytes, bool circular,
+                                std::int32_t firstNumber) {
+    buffers_.push_back(std::make_unique<BufferList>(count, bytes, circular, firstNumber));
+    return *buffers_.back();
+}
+
+bool WaitUntil(const std::function<bool()>& pred, std::uint32_t ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return pred();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+namespace {
+std::mutex gRecorderUse; // held while a callback uses the current recorder
+CallbackRecorder* gRecorder = nullptr;
+} // namespace
+
+CallbackRecorder::CallbackRecorder() {
+    std::lock_guard lock(gRecorderUse);
+    gRecorder = this;
+}
+
+CallbackRecorder::~CallbackRecorder() {
+    std::lock_guard lock(gRecorderUse);
+    gRecorder = nullptr;
+}
+
+void CallbackRecorder::Callback(int bufferNumber, BufferHeader* header, int sequenceNumber,
+                                int reserved) {
+    std::lock_guard use(gRecorderUse);
+    CallbackRecorder* self = gRecorder;
+    if (!self) return;
+    const Call call{bufferNumber, header, sequenceNumber, reserved};
+    {
+        std::lock_guard lock(self->mutex_);
+        self->calls_.push_back(call);
+    }
+    self->changed_.notify_all();
+    if (self->onCall) self->onCall(call);
+}
+
+std::vector<CallbackRecorder::Call> CallbackRecorder::Calls() {
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
+bool CallbackRecorder::WaitFor(std::size_t n, std::uint32_t ms) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(ms),
+                             [&] { return calls_.size() >= n; });
+}
+
+} // namespace drvtest

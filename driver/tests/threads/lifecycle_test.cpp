@@ -1,0 +1,198 @@
+// The life of an analog device's notification thread: many start, stop and initialisation
+// cycles without a stale or lost notice, a release while a callback blocks, a callback that
+// stops or releases its own device, and the single-buffer transfer.
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "drvtest.h"
+
+namespace {
+
+using drvtest::BufferList;
+using drvtest::CallbackRecorder;
+using drvtest::DrvTest;
+using drvtest::kName;
+using drvtest::WaitUntil;
+
+class LifecycleTest : public DrvTest {
+  protected:
+    int PrepareCallback(int ld, BufferList& buffers, int cycleMode) {
+        const int bh = OpenWith(7201, ld);
+        EXPECT_EQ(_DRV_SetCycleMode(bh, ld, cycleMode), 1);
+        EXPECT_EQ(_DRV_SetClkSource(bh, ld, 1210, 100000.0, 1), 1);
+        EXPECT_EQ(_DRV_SetBufferNotifyMethod(bh, ld, vorn::kNotifyCallback), 1);
+        EXPECT_EQ(_DRV_SetBufferCallBackFunc(bh, ld, &CallbackRecorder::Callback), 1);
+        EXPECT_EQ(_DRV_SetBuffers(bh, ld, buffers.head()), 1);
+        return bh;
+    }
+};
+
+// Each cycle starts (initialising again every tenth time), fills some buffers, and stops,
+// sometimes before the thread could take the last count. Every notice must belong to its own
+// cycle, in order, numbered from 0 on the input.
+TEST_F(LifecycleTest, AThousandStartStopAndInitialisationCycles) {
+    for (int ld : {0, 16}) {
+        SCOPED_TRACE(ld);
+        CallbackRecorder recorder;
+        std::atomic<int> cycle{0};
+        std::atomic<int> foreign{0};
+        std::vector<int> perCycle(1000, 0);
+        std::vector<int> sequences;
+        recorder.onCall = [&](const CallbackRecorder::Call& c) {
+            const int now = cycle.load();
+            if (now < 0 || now >= 1000) {
+                foreign.fetch_add(1);
+                return;
+            }
+            ++perCycle[std::size_t(now)];
+            if (ld == 0) sequences.push_back(c.sequenceNumber);
+        };
+        BufferList& buffers = NewBuffers(3, 64, true, 10);
+        const int bh = PrepareCallback(ld, buffers, 2);
+        std::size_t seen = 0;
+        for (int n = 0; n < 1000; ++n) {
+            cycle.store(n);
+            for (int i = 0; i < 3; ++i)
+                buffers.ResetHeader(i);
+            if (n % 10 == 0) {
+                ASSERT_EQ(_DRV_InitDevice(bh, ld), 1);
+            }
+            ASSERT_EQ(_DRV_StartDevice(bh, ld), 1) << n;
+            const int fills = 1 + n % 3;
+            ASSERT_EQ(VornSimStep(kName, ld, fills), fills);
+            if (n % 2 == 0) {
+                seen += std::size_t(fills);
+                ASSERT_TRUE(recorder.WaitFor(seen)) << n;
+            }
+            ASSERT_EQ(_DRV_StopDevice(bh, ld, 0, 0), 1);
+            // After the stop no notice of this cycle may come any more.
+            cycle.store(-1);
+            seen = recorder.Calls().size();
+            if (n % 2 == 0) {
+                ASSERT_EQ(perCycle[std::size_t(n)], fills) << n;
+            }
+            ASSERT_LE(perCycle[std::size_t(n)], fills) << n;
+        }
+        EXPECT_EQ(foreign.load(), 0) << "notices outside their cycle";
+        ASSERT_EQ(_DRV_DriverMain(bh, 105, unsigned(ld), nullptr), 1);
+        // Sequence numbers count from 0 in each run, without gaps.
+        int expected = 0;
+        for (int s : sequences) {
+            if (s == 0) expected = 0;
+            ASSERT_EQ(s, expected);
+            ++expected;
+        }
+        Close(bh);
+    }
+}
+
+TEST_F(LifecycleTest, ReleaseWaitsForABlockedCallback) {
+    CallbackRecorder recorder;
+    std::promise<void> unblock;
+    std::shared_future<void> unblocked = unblock.get_future().share();
+    std::atomic<bool> inside{false}, returned{false};
+    recorder.onCall = [&](const CallbackRecorder::Call&) {
+        inside.store(true);
+        unblocked.wait();
+    };
+    BufferList& buffers = NewBuffers(2, 64, true);
+    const int bh = PrepareCallback(0, buffers, 2);
+    ASSERT_EQ(_DRV_StartDevice(bh, 0), 1);
+    ASSERT_EQ(VornSimStep(kName, 0, 2), 2);
+    ASSERT_TRUE(WaitUntil([&] { return inside.load(); }));
+    std::thread releaser([&] {
+        EXPECT_EQ(_DRV_DriverMain(bh, 105, 0, nullptr), 1);
+        returned.store(true);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_FALSE(returned.load()) << "the record is still in use by the callback";
+    unblock.set_value();
+    releaser.join();
+    EXPECT_TRUE(returned.load());
+    EXPECT_EQ(vp::ThreadsRunning(), baseThreads() + 1) << "only the board's event thread";
+    EXPECT_EQ(_DRV_GetDevStatus(bh, 0, 1), 0);
+    EXPECT_EQ(_DRV_StartDevice(bh, 0), QBXE_NOT_READY);
+}
+
+TEST_F(LifecycleTest, ACallbackStopsItsOwnDevice) {
+    CallbackRecorder recorder;
+    std::atomic<int> stopResult{0};
+    int bh = -1;
+    recorder.onCall = [&](const CallbackRecorder::Call& c) {
+        if (c.sequenceNumber == 1) stopResult.store(_DRV_StopDevice(bh, 0, 0, 0));
+    };
+    BufferList& buffers = NewBuffers(4, 64, true);
+    bh = PrepareCallback(0, buffers, 2);
+    ASSERT_EQ(_DRV_StartDevice(bh, 0), 1);
+    ASSERT_EQ(VornSimStep(kName, 0, 2), 2);
+    ASSERT_TRUE(WaitUntil([&] { return stopResult.load() != 0; }));
+    EXPECT_EQ(stopResult.load(), 1);
+    EXPECT_EQ(_DRV_GetDevStatus(bh, 0, 1), 0);
+    EXPECT_EQ(VornSimStep(kName, 0, 2), 0) << "the kernel stopped";
+    EXPECT_EQ(recorder.Calls().size(), 2u);
+    // And it starts again from the application's thread.
+    ASSERT_EQ(_DRV_StartDevice(bh, 0), 1);
+    ASSERT_EQ(VornSimStep(kName, 0, 1), 1);
+    ASSERT_TRUE(recorder.WaitFor(3));
+    EXPECT_EQ(recorder.Calls()[2].sequenceNumber, 0);
+}
+
+TEST_F(LifecycleTest, ACallbackReleasesItsOwnDevice) {
+    CallbackRecorder recorder;
+    std::atomic<int> releaseResult{0};
+    int bh = -1;
+    recorder.onCall = [&](const CallbackRecorder::Call&) {
+        releaseResult.store(_DRV_DriverMain(bh, 105, 0, nullptr));
+    };
+    BufferList& buffers = NewBuffers(2, 64, true);
+    bh = PrepareCallback(0, buffers, 2);
+    ASSERT_EQ(_DRV_StartDevice(bh, 0), 1);
+    ASSERT_EQ(VornSimStep(kName, 0, 1), 1);
+    ASSERT_TRUE(WaitUntil([&] { return releaseResult.load() != 0; }));
+    EXPECT_EQ(releaseResult.load(), 1);
+    // The thread cleans up after itself once the callback has returned.
+    EXPECT_TRUE(WaitUntil([&] { return vp::ThreadsRunning() == baseThreads() + 1; }));
+    EXPECT_EQ(_DRV_GetDevStatus(bh, 0, 1), 0);
+    EXPECT_EQ(_DRV_DriverMain(bh, 104, 0, nullptr), 1) << "the device opens again";
+}
+
+TEST_F(LifecycleTest, SingleBufferTransfer) {
+    CallbackRecorder recorder;
+    BufferList& one = NewBuffers(1, 64);
+    BufferList& two = NewBuffers(2, 64);
+    BufferList& big = NewBuffers(1, 4096);
+    BufferList& loop = NewBuffers(1, 64, true);
+    const int bh = PrepareCallback(0, one, 0);
+    ASSERT_EQ(_DRV_SetDataTransferMethod(bh, 0, 1), 1);
+    for (BufferList* refused : {&two, &big, &loop}) {
+        ASSERT_EQ(_DRV_SetBuffers(bh, 0, refused->head()), 1);
+        EXPECT_EQ(_DRV_InitDevice(bh, 0), QBXE_SINGLE_BUFFER);
+    }
+    ASSERT_EQ(_DRV_SetBuffers(bh, 0, one.head()), 1);
+    ASSERT_EQ(_DRV_SetCycleMode(bh, 0, 2), 1);
+    EXPECT_EQ(_DRV_InitDevice(bh, 0), QBXE_SINGLE_BUFFER);
+    ASSERT_EQ(_DRV_SetCycleMode(bh, 0, 0), 1);
+    ASSERT_EQ(_DRV_SetGateSource(bh, 0, 2000, 1), 1);
+    EXPECT_EQ(_DRV_InitDevice(bh, 0), QBXE_SINGLE_GATE);
+    ASSERT_EQ(_DRV_SetGateSource(bh, 0, 0, 0), 1);
+    ASSERT_EQ(_DRV_SetTriggerSource(bh, 0, 1300, 0.0, 1), 1);
+    EXPECT_EQ(_DRV_InitDevice(bh, 0), QBXE_SINGLE_TRIGGER);
+    ASSERT_EQ(_DRV_SetTriggerSource(bh, 0, 0, 0.0, 1), 1);
+    EXPECT_EQ(_DRV_SetSwGate(bh, 0, 1), QBXE_SINGLE_GATE);
+
+    // The start carries the block, which is filled before the start returns.
+    ASSERT_EQ(_DRV_StartDevice(bh, 0), 1);
+    ASSERT_TRUE(recorder.WaitFor(1));
+    EXPECT_EQ(recorder.Calls()[0].header, &one.header(0));
+    EXPECT_EQ(one.header(0).statusFlags, VORN_BUFFER_STATUS_DONE);
+    EXPECT_EQ(_DRV_ClearBufferDoneFlag(bh, 0, &one.header(0)), 1);
+
+    ASSERT_EQ(_DRV_DriverMain(bh, 104, 16, nullptr), 1);
+    ASSERT_EQ(_DRV_SetDataTransferMethod(bh, 16, 1), 1);
+    EXPECT_EQ(_DRV_StartDevice(bh, 16), QBXE_START_DEVICE);
+}
+
+} // namespace
