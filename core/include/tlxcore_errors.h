@@ -268,12 +268,217 @@
 /* Setting calls: timing, per-channel lists, data path, ports, flags (-4000..-5701 but the
  * -58xx/-59xx families, -7000..-10701 but the -10xxx missing-driver-function codes of the
  * run calls). */
-#define TX_ERRORS_SETTINGS(X)
+#define TX_ERRORS_SETTINGS(X)                                                                      \
+    /* channel lists and gains */                                                                  \
+    X(TXE_CHANNEL_LIST_FORM, -4000)     /* form neither 1 nor 2, or a null ListStruct */           \
+    X(TXE_CHANNEL_LIST_NULL_TEXT, -4001)                                                           \
+    X(TXE_CHANNEL_LIST_NO_TOKEN, -4002)                                                            \
+    X(TXE_CHANNEL_LIST_TEXT_TOO_LONG, -4003)/* also a list whose text does not fit */              \
+    X(TXE_CHANNEL_LIST_NULL_ARRAY, -4004)                                                          \
+    X(TXE_CHANNEL_LIST_NULL_COUNT, -4005)                                                          \
+    X(TXE_GAIN_GLOBAL_NULL_NAME, -4010)                                                            \
+    X(TXE_GAIN_GLOBAL_UNKNOWN, -4011)                                                              \
+    X(TXE_GAIN_LIST_NULL_TEXT, -4051)                                                              \
+    X(TXE_GAIN_LIST_NO_TOKEN, -4052)                                                               \
+    X(TXE_GAIN_LIST_TEXT_TOO_LONG, -4053)/* also a list whose text does not fit */                 \
+    X(TXE_GAIN_LIST_NULL_ARRAY, -4054)                                                             \
+    X(TXE_GAIN_LIST_TOO_LONG, -4056)    /* count outside 0..256, more than 128 pairs */            \
+    X(TXE_GAIN_CHANNEL_BELOW_RANGE, -4057)                                                         \
+    X(TXE_GAIN_CHANNEL_ABOVE_RANGE, -4058)                                                         \
+    /* expansion panel gains */                                                                    \
+    X(TXE_PANEL_GAIN_FORM, -4100)                                                                  \
+    X(TXE_PANEL_GAIN_NULL_TEXT, -4101)                                                             \
+    X(TXE_PANEL_GAIN_TEXT_TOO_LONG, -4103)/* also a list whose text does not fit */                \
+    X(TXE_PANEL_GAIN_NULL_ARRAY, -4105)                                                            \
+    /* per-channel input configurations */                                                         \
+    X(TXE_INPUT_CONFIG_LIST_NULL_TEXT, -4121)                                                      \
+    X(TXE_INPUT_CONFIG_LIST_NO_TOKEN, -4122)                                                       \
+    X(TXE_INPUT_CONFIG_LIST_TEXT_TOO_LONG, -4123)/* also a list whose text does not fit */         \
+    X(TXE_INPUT_CONFIG_LIST_NULL_ARRAY, -4125)                                                     \
+    X(TXE_INPUT_CONFIG_LIST_NULL_COUNT, -4126)                                                     \
+    X(TXE_INPUT_CONFIG_GLOBAL_NULL_NAME, -4131)                                                    \
+    X(TXE_INPUT_CONFIG_GLOBAL_UNKNOWN, -4132)                                                      \
+    /* per-channel data offsets */                                                                 \
+    X(TXE_DATA_OFFSET_LIST_NULL_TEXT, -4141)                                                       \
+    X(TXE_DATA_OFFSET_LIST_NO_TOKEN, -4142)                                                        \
+    X(TXE_DATA_OFFSET_LIST_TEXT_TOO_LONG, -4143)/* also a list whose text does not fit */          \
+    X(TXE_DATA_OFFSET_LIST_NULL_ARRAY, -4145)                                                      \
+    X(TXE_DATA_OFFSET_LIST_NULL_COUNT, -4146)                                                      \
+    X(TXE_DATA_OFFSET_GLOBAL_NULL_NAME, -4151)                                                     \
+    X(TXE_DATA_OFFSET_GLOBAL_UNKNOWN, -4152)                                                       \
+    /* expansion panels */                                                                         \
+    X(TXE_EXP_PANEL_FORM, -4200)                                                                   \
+    X(TXE_EXP_PANEL_NULL_TEXT, -4201)                                                              \
+    X(TXE_EXP_PANEL_NO_TOKEN, -4202)                                                               \
+    X(TXE_EXP_PANEL_TEXT_TOO_LONG, -4203)/* also a list whose text does not fit */                 \
+    X(TXE_EXP_PANEL_NULL_ARRAY, -4205)                                                             \
+    X(TXE_EXP_PANEL_NULL_COUNT, -4206)                                                             \
+    X(TXE_EXP_PANEL_COUNT_RANGE, -4207) /* array count outside 0..256 */                           \
+    X(TXE_EXP_PANEL_TOO_MANY, -4208)    /* more than MaxNumExpPanels */                            \
+    X(TXE_EXP_PANEL_UNKNOWN, -4209)                                                                \
+    /* thermocouple types (and the form of the other two analog-input tables) */                   \
+    X(TXE_ANALOG_TABLE_FORM, -4401)                                                                \
+    X(TXE_TC_LIST_NULL_TEXT, -4402)                                                                \
+    X(TXE_TC_LIST_TEXT_TOO_LONG, -4404) /* also a list whose text does not fit */                  \
+    X(TXE_TC_LIST_NULL_ARRAY, -4405)                                                               \
+    X(TXE_TC_LIST_NULL_COUNT, -4406)                                                               \
+    X(TXE_TC_GLOBAL_NULL_NAME, -4413)                                                              \
+    X(TXE_TC_GLOBAL_UNKNOWN, -4414)                                                                \
+    /* trigger */                                                                                  \
+    X(TXE_TRIG_MODE_NO_LIST, -4500)                                                                \
+    X(TXE_TRIG_MODE_NOT_FOUND, -4501)                                                              \
+    X(TXE_TRIG_RATE_BELOW, -4502)       /* also a rate that is not a number */                     \
+    X(TXE_TRIG_RATE_ABOVE, -4503)                                                                  \
+    X(TXE_POST_SAMPLE_COUNT_BELOW, -4504)                                                          \
+    X(TXE_POST_SAMPLE_COUNT_ABOVE, -4505)                                                          \
+    X(TXE_TRIG_SOURCE_NOT_FOUND, -4507)                                                            \
+    X(TXE_TRIG_SRC_SIGNAL_NO_LIST, -4508)                                                          \
+    X(TXE_TRIG_SRC_SIGNAL_NOT_FOUND, -4509)                                                        \
+    X(TXE_TRIG_SOURCE_NO_LIST, -4510)                                                              \
+    X(TXE_TRIG_OUTPUT_NO_LIST, -4511)                                                              \
+    X(TXE_TRIG_OUTPUT_NOT_FOUND, -4512)                                                            \
+    /* clock */                                                                                    \
+    X(TXE_CLOCK_SOURCE_NO_LIST, -4600)                                                             \
+    X(TXE_CLOCK_SOURCE_NOT_FOUND, -4601)                                                           \
+    X(TXE_CLOCK_RATE_BELOW, -4602)      /* also a rate that is not a number */                     \
+    X(TXE_CLOCK_RATE_ABOVE, -4603)                                                                 \
+    X(TXE_CLK_SRC_SIGNAL_NO_LIST, -4604)                                                           \
+    X(TXE_CLK_SRC_SIGNAL_NOT_FOUND, -4605)                                                         \
+    X(TXE_CLOCK_OUTPUT_NO_LIST, -4606)                                                             \
+    X(TXE_CLOCK_OUTPUT_NOT_FOUND, -4607)                                                           \
+    /* data path */                                                                                \
+    X(TXE_DATA_CODE_NO_LIST, -4700)                                                                \
+    X(TXE_DATA_CODE_NOT_FOUND, -4701)                                                              \
+    X(TXE_DATA_OFFSET_NO_LIST, -4800)                                                              \
+    X(TXE_DATA_OFFSET_NOT_FOUND, -4801)                                                            \
+    X(TXE_DMA_MODE_NO_LIST, -4900)                                                                 \
+    X(TXE_DMA_MODE_NOT_FOUND, -4901)                                                               \
+    X(TXE_DMA_CHAN_NO_LIST, -4902)                                                                 \
+    X(TXE_DMA_CHAN_NOT_FOUND, -4903)                                                               \
+    X(TXE_IRQ_LEVEL_NO_LIST, -5000)                                                                \
+    X(TXE_IRQ_LEVEL_NOT_FOUND, -5001)                                                              \
+    X(TXE_SIGNAL_PATH_NO_LIST, -5100)                                                              \
+    X(TXE_SIGNAL_PATH_NOT_FOUND, -5101)                                                            \
+    X(TXE_TRANSFER_METHOD_NO_LIST, -5200)                                                          \
+    X(TXE_TRANSFER_METHOD_NOT_FOUND, -5201)                                                        \
+    X(TXE_CYCLE_MODE_NO_LIST, -5300)                                                               \
+    X(TXE_CYCLE_MODE_NOT_FOUND, -5301)                                                             \
+    X(TXE_DATA_SPAN_NO_LIST, -5400)                                                                \
+    X(TXE_DATA_SPAN_NOT_FOUND, -5401)                                                              \
+    X(TXE_DATA_RANGE_NO_LIST, -5500)                                                               \
+    X(TXE_DATA_RANGE_NOT_FOUND, -5501)                                                             \
+    X(TXE_INPUT_CONFIG_NO_LIST, -5600)                                                             \
+    X(TXE_INPUT_CONFIG_NOT_FOUND, -5601)                                                           \
+    X(TXE_OUTPUT_CONFIG_NO_LIST, -5700)                                                            \
+    X(TXE_OUTPUT_CONFIG_NOT_FOUND, -5701)                                                          \
+    /* burst, gate and filter */                                                                   \
+    X(TXE_BURST_MODE_NO_LIST, -7000)                                                               \
+    X(TXE_BURST_MODE_NOT_FOUND, -7001)                                                             \
+    X(TXE_BURST_RATE_BELOW, -7002)                                                                 \
+    X(TXE_BURST_RATE_ABOVE, -7003)      /* also a rate that is not a number */                     \
+    X(TXE_BURST_LENGTH_BELOW, -7004)                                                               \
+    X(TXE_BURST_LENGTH_ABOVE, -7005)                                                               \
+    X(TXE_GATE_SOURCE_NO_LIST, -8000)                                                              \
+    X(TXE_GATE_SOURCE_NOT_FOUND, -8001)                                                            \
+    X(TXE_SW_GATE_NO_LIST, -8002)                                                                  \
+    X(TXE_SW_GATE_STATUS_NO_LIST, -8003)                                                           \
+    X(TXE_GATE_LEVEL_NO_LIST, -9000)                                                               \
+    X(TXE_GATE_LEVEL_NOT_FOUND, -9001)                                                             \
+    X(TXE_FILTER_TYPE_NO_LIST, -10300)                                                             \
+    X(TXE_FILTER_TYPE_NOT_FOUND, -10301)                                                           \
+    X(TXE_FILTER_FREQ_BELOW, -10302)                                                               \
+    X(TXE_FILTER_FREQ_ABOVE, -10303)    /* also a frequency that is not a number */                \
+    /* handshake, ports and counters */                                                            \
+    X(TXE_HANDSHAKE_NO_LIST, -10400)                                                               \
+    X(TXE_HANDSHAKE_NOT_FOUND, -10401)                                                             \
+    X(TXE_PORT_RESOLUTION_NO_LIST, -10500)                                                         \
+    X(TXE_PORT_RESOLUTION_NOT_FOUND, -10501)                                                       \
+    X(TXE_PORT_MASK_BELOW, -10502)                                                                 \
+    X(TXE_PORT_MASK_ABOVE, -10503)                                                                 \
+    X(TXE_NULL_PORT_RECORD, -10504)     /* also a null control block where one is needed */        \
+    X(TXE_PORT_CONTROL_NOT_USED, -10505)/* a control block for a board without one */              \
+    X(TXE_COUNTER_MODE_NO_LIST, -10600)                                                            \
+    X(TXE_COUNTER_MODE_NOT_FOUND, -10601)                                                          \
+    /* the board driver lacks the function */                                                      \
+    X(TXE_NO_DRV_SET_SW_GATE, -10038)                                                              \
+    X(TXE_NO_DRV_GET_SW_GATE, -10039)                                                              \
+    X(TXE_NO_DRV_GET_ACTUAL_CLK_RATE, -10054)
 
 /* Initialisation, programming, start and stop, buffers, notification, data and single-point
  * calls (-5302, -4506, -58xx, -5900, -5901, -60xx, -100xx of the programming steps and the
  * buffer, data and single-point calls, -10700, -10701). */
-#define TX_ERRORS_RUN(X)
+#define TX_ERRORS_RUN(X)                                                                           \
+    /* initialisation, start, stop */                                                              \
+    X(TXE_BUFFER_SIZE_ZERO, -1016)      /* buffers wanted with BufferSize 0 */                     \
+    X(TXE_POST_SAMPLES_ABOVE_BUFFER, -4506)/* PostSampleCounts above BufferSize */                 \
+    X(TXE_ONE_BUFFER_CONTINUOUS, -5302) /* continuous cycle with one buffer */                     \
+    X(TXE_RUNNING, -5900)                                                                          \
+    /* notification */                                                                             \
+    X(TXE_NOTIFY_NO_LIST, -5800)                                                                   \
+    X(TXE_NOTIFY_UNKNOWN, -5801)                                                                   \
+    X(TXE_NOTIFY_NO_MESSAGE, -5802)     /* list offers neither method 2 nor 4 */                   \
+    X(TXE_NOTIFY_NO_CALLBACK, -5803)    /* list lacks method 3 */                                  \
+    X(TXE_NOTIFY_NO_PARAMS, -5804)      /* list lacks method 4 */                                  \
+    /* buffers and data */                                                                         \
+    X(TXE_BUFFER_SIZE_RANGE, -6001)     /* also a negative BufferSize */                           \
+    X(TXE_BUFFER_COUNT_RANGE, -6002)    /* also a negative NumOfBuffers */                         \
+    X(TXE_NO_BUFFERS, -6005)            /* no buffer support, or no list */                        \
+    X(TXE_NULL_HEADER, -6006)                                                                      \
+    X(TXE_FIRST_SAMPLE_RANGE, -6009)                                                               \
+    X(TXE_SAMPLE_COUNT_RANGE, -6010)    /* first + count beyond the buffer */                      \
+    X(TXE_NULL_STATUS, -6011)                                                                      \
+    X(TXE_BUFFER_NUMBER_RANGE, -6012)                                                              \
+    X(TXE_NO_SUCH_BUFFER, -6013)                                                                   \
+    X(TXE_COUNTER_OUT_BELOW, -10700)    /* also a value that is not a number */                    \
+    X(TXE_COUNTER_OUT_ABOVE, -10701)                                                               \
+    /* the board driver lacks the function */                                                      \
+    X(TXE_NO_DRV_SET_DATA_TRANSFER_METHOD, -10006)                                                 \
+    X(TXE_NO_DRV_SET_CYCLE_MODE, -10007)                                                           \
+    X(TXE_NO_DRV_SET_DMA, -10008)                                                                  \
+    X(TXE_NO_DRV_SET_IRQ, -10009)                                                                  \
+    X(TXE_NO_DRV_INIT_DEVICE, -10010)                                                              \
+    X(TXE_NO_DRV_SET_CHAN_GAIN_LIST, -10011)                                                       \
+    X(TXE_NO_DRV_SET_CJ_LIST, -10012)                                                              \
+    X(TXE_NO_DRV_SET_BURST_MODE, -10013)                                                           \
+    X(TXE_NO_DRV_SET_CLK_MODE, -10014)                                                             \
+    X(TXE_NO_DRV_SET_CLK_SOURCE, -10015)                                                           \
+    X(TXE_NO_DRV_SET_CLK_SRC_SIGNAL, -10016)                                                       \
+    X(TXE_NO_DRV_SET_TRIGGER_MODE, -10017)                                                         \
+    X(TXE_NO_DRV_SET_TRIGGER_SOURCE, -10018)                                                       \
+    X(TXE_NO_DRV_SET_TRIGGER_SRC_SIGNAL, -10019)                                                   \
+    X(TXE_NO_DRV_SET_INPUT_CONFIG, -10020)                                                         \
+    X(TXE_NO_DRV_SET_DATA_CODE, -10021)                                                            \
+    X(TXE_NO_DRV_SET_DATA_OFFSET, -10022)                                                          \
+    X(TXE_NO_DRV_SET_DATA_SPAN, -10023)                                                            \
+    X(TXE_NO_DRV_SET_SIGNAL_PATH, -10024)                                                          \
+    X(TXE_NO_DRV_SET_DATA_RANGE, -10025)                                                           \
+    X(TXE_NO_DRV_SET_OUTPUT_CONFIG, -10026)                                                        \
+    X(TXE_NO_DRV_SET_BUFFERS, -10027)                                                              \
+    X(TXE_NO_DRV_SET_DA_OUTPUT, -10028)                                                            \
+    X(TXE_NO_DRV_SET_BUFFER_NOTIFY_METHOD, -10029)                                                 \
+    X(TXE_NO_DRV_START_DEVICE, -10031)                                                             \
+    X(TXE_NO_DRV_DIG_INPUT, -10033)                                                                \
+    X(TXE_NO_DRV_DIG_BITS_TEST, -10034)                                                            \
+    X(TXE_NO_DRV_DIG_OUTPUT, -10035)                                                               \
+    X(TXE_NO_DRV_SET_GATE_SOURCE, -10036)                                                          \
+    X(TXE_NO_DRV_GET_BOARD_ERROR, -10043)                                                          \
+    X(TXE_NO_DRV_SET_MESSAGE_HANDLER, -10044)                                                      \
+    X(TXE_NO_DRV_SET_CALLBACK_FUNC, -10045)                                                        \
+    X(TXE_NO_DRV_DEMUX_DATA, -10046)                                                               \
+    X(TXE_NO_DRV_DEMUX_DATA_SET, -10047)                                                           \
+    X(TXE_NO_DRV_SET_FILTER_TYPE, -10048)                                                          \
+    X(TXE_NO_DRV_SET_HANDSHAKE, -10049)                                                            \
+    X(TXE_NO_DRV_SET_PORT_RESOLUTION, -10050)                                                      \
+    X(TXE_NO_DRV_SET_PORT_CONTROL, -10052)                                                         \
+    X(TXE_NO_DRV_SET_MESSAGE_HANDLER_PARAMS, -10053)                                               \
+    X(TXE_NO_DRV_SET_PACKED_DATA, -10055)                                                          \
+    X(TXE_NO_DRV_SET_CLK_OUTPUT, -10056)                                                           \
+    X(TXE_NO_DRV_SET_TRIGGER_OUTPUT, -10057)                                                       \
+    X(TXE_NO_DRV_SET_INPUT_CONFIG_LIST, -10058)                                                    \
+    X(TXE_NO_DRV_SET_DATA_OFFSET_LIST, -10059)                                                     \
+    X(TXE_NO_DRV_SET_CTR_MODE, -10060)                                                             \
+    X(TXE_NO_DRV_COUNTER_OUT, -10061)                                                              \
+    X(TXE_NO_DRV_COUNTER_IN, -10062)
 /* clang-format on */
 
 #define TX_ERROR_ENUMERATOR(name, code) name = (code),

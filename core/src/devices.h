@@ -84,6 +84,18 @@ struct CtrState {
     int DataTransferMethod, CycleMode, CounterMode, CounterRateUnits;
 };
 
+// What made a device's buffer list: the resource manager's allocator, which must also free it,
+// and the list's shape. Walks of the list stop after `count` nodes, whatever NumOfBuffers says
+// since.
+enum BufferKind : int { kNoBuffers, kProcBuffers, kDmaBuffers, kIrqBuffers };
+struct BufferListMade {
+    int kind;                // BufferKind
+    int count;               // nodes allocated
+    int bytes;               // bytes per buffer requested
+    int cycleMode;           // a continuous list leads back to its first node
+    BufferHeader** byNumber; // count entries: the first header carrying each number, or null
+};
+
 struct LogicalDeviceRecord {
     int Handle;
     BoardRecord* Board;
@@ -108,6 +120,7 @@ struct LogicalDeviceRecord {
     int NotifyWindow;
     BufferDoneCallback NotifyCallback;
     BufferNode* BufferList;
+    BufferListMade BufferMade; // valid while BufferList is set
     int DeviceNumber; // the logical device number in the board driver
     char DeviceName[kNameLen];
     int DeviceKind;

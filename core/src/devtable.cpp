@@ -16,8 +16,6 @@ namespace {
 
 LogicalDeviceRecord* gDevices[kMaxDevices];
 
-const char* const kSystemDriverOfDma = "\\\\.\\vorndm32";
-
 template <class S> S* StateIf(LogicalDeviceRecord* rec, int kindA, int kindB) {
     return rec && rec->State && (rec->DeviceKind == kindA || rec->DeviceKind == kindB)
                ? static_cast<S*>(rec->State)
@@ -156,15 +154,21 @@ int GetCycleMode(const LogicalDeviceRecord* rec) {
 
 void FreeBufferList(LogicalDeviceRecord* rec) {
     if (!rec || !rec->BufferList) return;
-    // The kind is chosen as it was for the allocation.
-    const char* system = rec->Board ? rec->Board->DeviceSystemDrv : "";
-    if (!vp::AsciiIEquals(system, kSystemDriverOfDma))
-        _ZOD_FreeProcBuffer(rec->BufferList);
-    else if (GetTransferMethod(rec) == vorn::kTransferDma)
+    // By the allocator that made the list: the transfer method may have changed since.
+    switch (rec->BufferMade.kind) {
+    case kDmaBuffers:
         _ZOD_FreeDmaBuffer(rec->BufferList);
-    else
+        break;
+    case kIrqBuffers:
         _ZOD_FreeIrqBuffer(rec->BufferList);
+        break;
+    default:
+        _ZOD_FreeProcBuffer(rec->BufferList);
+        break;
+    }
     rec->BufferList = nullptr;
+    FreeIfSet(rec->BufferMade.byNumber);
+    rec->BufferMade = BufferListMade{};
     rec->BuffersDirty = 1;
 }
 

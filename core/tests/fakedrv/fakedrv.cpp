@@ -8,10 +8,21 @@
 //   VORN_FAKEDRV_<function>      result of any other function, e.g. VORN_FAKEDRV__DRV_GetBoardId
 // Functions returning int default to 1 (_DRV_GetDevStatus to 0), doubles to 1.0, pointers to
 // null. Which names a variant exports is decided by its linker version script.
+//
+// With VORN_FAKEDRV_LISTS set, the int lists of the list functions are logged by their values
+// ("[0,1,2,10]") instead of "ptr".
+//
+// _DRV_GetDoneBufferPtr works like the real driver's application cursor: the list handed over
+// by _DRV_SetBuffers, put back to its first node by _DRV_InitDevice; a buffer whose done flag
+// is 1 is returned and passed (the cursor stops for good after one with a non-zero error
+// word); otherwise null. Command 105 forgets the device's list.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "vorn/drvtable.h"
 
@@ -53,6 +64,27 @@ std::string Text(BufferDoneCallback v) {
     return v ? "fn" : "null";
 }
 
+// An int list with its count, logged by its values when VORN_FAKEDRV_LISTS is set.
+struct Values {
+    const int* list;
+    int count;
+};
+std::string Text(Values v) {
+    if (!v.list) return "null";
+    if (!std::getenv("VORN_FAKEDRV_LISTS")) return "ptr";
+    std::string out = "[";
+    for (int i = 0; i < v.count; ++i)
+        out += (i ? "," : "") + std::to_string(v.list[i]);
+    return out + "]";
+}
+
+// The buffer list of each (board handle, logical device) and the application cursor in it.
+struct Cursor {
+    BufferNode* first;
+    BufferNode* next;
+};
+std::map<std::pair<int, int>, Cursor> gCursors;
+
 template <class... A> void Record(const char* name, A... args) {
     std::string line = name;
     ((line += " " + Text(args)), ...);
@@ -92,6 +124,7 @@ struct LoadMark {
 
 FAKE_EXPORT int _DRV_DriverMain(int bh, int command, unsigned argument, const char* devicePath) {
     Record("_DRV_DriverMain", bh, command, argument, devicePath);
+    if (command == 105) gCursors.erase({bh, static_cast<int>(argument)});
     const char* value = Configured("VORN_FAKEDRV_MAIN_" + std::to_string(command));
     return value ? std::atoi(value) : command == 102 ? 0 : 1;
 }
@@ -110,18 +143,24 @@ FAKE(_DRV_GetBoardId, int, 1, (int bh), bh)
 FAKE(_DRV_GetBoardVersion, int, 1, (int bh), bh)
 FAKE(_DRV_GetDriverVersion, double, 1.0, (void))
 FAKE(_DRV_StopDevice, int, 1, (int bh, int ld, int how, int reserved), bh, ld, how, reserved)
-FAKE(_DRV_InitDevice, int, 1, (int bh, int ld), bh, ld)
+FAKE_EXPORT int _DRV_InitDevice(int bh, int ld) {
+    Record("_DRV_InitDevice", bh, ld);
+    auto it = gCursors.find({bh, ld});
+    if (it != gCursors.end()) it->second.next = it->second.first;
+    return Result<int>("_DRV_InitDevice", 1);
+}
+static_assert(std::is_same_v<decltype(&_DRV_InitDevice), vorn::DrvFn_DRV_InitDevice>);
 FAKE(_DRV_StartDevice, int, 1, (int bh, int ld), bh, ld)
 FAKE(_DRV_GetDevStatus, int, 0, (int bh, int ld, int query), bh, ld, query)
 FAKE(_DRV_SetChanGainList, int, 1,
-     (int bh, int ld, const int* list, int count, int consecutive, int differs), bh, ld, list,
-     count, consecutive, differs)
-FAKE(_DRV_SetPanelGainList, int, 1, (int bh, int ld, const int* list, int count), bh, ld, list,
-     count)
-FAKE(_DRV_SetExpPanelList, int, 1, (int bh, int ld, const int* list, int count), bh, ld, list,
-     count)
+     (int bh, int ld, const int* list, int count, int consecutive, int differs), bh, ld,
+     Values{list, count}, count, consecutive, differs)
+FAKE(_DRV_SetPanelGainList, int, 1, (int bh, int ld, const int* list, int count), bh, ld,
+     Values{list, count}, count)
+FAKE(_DRV_SetExpPanelList, int, 1, (int bh, int ld, const int* list, int count), bh, ld,
+     Values{list, count}, count)
 FAKE(_DRV_SetCjList, int, 1, (int bh, int ld, const int* list, int count, int attribute), bh, ld,
-     list, count, attribute)
+     Values{list, count}, count, attribute)
 FAKE(_DRV_SetDma, int, 1, (int bh, int ld, int mode, int channel), bh, ld, mode, channel)
 FAKE(_DRV_SetIrq, int, 1, (int bh, int ld, int mode, int level), bh, ld, mode, level)
 FAKE(_DRV_SetClkMode, int, 1, (int bh, int ld, int mode), bh, ld, mode)
@@ -143,7 +182,7 @@ FAKE(_DRV_GetSwGate, int, 1, (int bh, int ld), bh, ld)
 FAKE(_DRV_SetDataCode, int, 1, (int bh, int ld, int code), bh, ld, code)
 FAKE(_DRV_SetDataOffset, int, 1, (int bh, int ld, int code), bh, ld, code)
 FAKE(_DRV_SetDataOffsetList, int, 1, (int bh, int ld, const int* list, int count, int attribute),
-     bh, ld, list, count, attribute)
+     bh, ld, Values{list, count}, count, attribute)
 FAKE(_DRV_SetDataSpan, int, 1, (int bh, int ld, int code), bh, ld, code)
 FAKE(_DRV_SetDataRange, int, 1, (int bh, int ld, int code), bh, ld, code)
 FAKE(_DRV_SetBurstMode, int, 1, (int bh, int ld, int mode, int length, double rate, int units), bh,
@@ -151,10 +190,27 @@ FAKE(_DRV_SetBurstMode, int, 1, (int bh, int ld, int mode, int length, double ra
 FAKE(_DRV_SetSignalPath, int, 1, (int bh, int ld, int code), bh, ld, code)
 FAKE(_DRV_SetInputConfig, int, 1, (int bh, int ld, int code), bh, ld, code)
 FAKE(_DRV_SetInputConfigList, int, 1, (int bh, int ld, const int* list, int count, int attribute),
-     bh, ld, list, count, attribute)
+     bh, ld, Values{list, count}, count, attribute)
 FAKE(_DRV_SetOutputConfig, int, 1, (int bh, int ld, int code), bh, ld, code)
-FAKE(_DRV_SetBuffers, int, 1, (int bh, int ld, BufferNode* list), bh, ld, list)
-FAKE(_DRV_GetDoneBufferPtr, BufferHeader*, nullptr, (int bh, int ld), bh, ld)
+FAKE_EXPORT int _DRV_SetBuffers(int bh, int ld, BufferNode* list) {
+    Record("_DRV_SetBuffers", bh, ld, list);
+    gCursors[{bh, ld}] = Cursor{list, list};
+    return Result<int>("_DRV_SetBuffers", 1);
+}
+static_assert(std::is_same_v<decltype(&_DRV_SetBuffers), vorn::DrvFn_DRV_SetBuffers>);
+
+FAKE_EXPORT BufferHeader* _DRV_GetDoneBufferPtr(int bh, int ld) {
+    Record("_DRV_GetDoneBufferPtr", bh, ld);
+    auto it = gCursors.find({bh, ld});
+    if (it == gCursors.end() || !it->second.next) return nullptr;
+    BufferNode* node = it->second.next;
+    BufferHeader* h = node->header;
+    if (!h || std::atomic_ref<std::int32_t>(h->doneFlag).load(std::memory_order_acquire) != 1)
+        return nullptr;
+    it->second.next = h->errorFlags ? nullptr : node->next;
+    return h;
+}
+static_assert(std::is_same_v<decltype(&_DRV_GetDoneBufferPtr), vorn::DrvFn_DRV_GetDoneBufferPtr>);
 FAKE(_DRV_ClearBufferDoneFlag, int, 1, (int bh, int ld, BufferHeader* header), bh, ld, header)
 FAKE(_DRV_SetDaOutput, int, 1, (int bh, int ld, double value, int units), bh, ld, value, units)
 FAKE(_DRV_DigInput, int, 1, (int bh, int port, int argument, int mask), bh, port, argument, mask)

@@ -1,0 +1,2 @@
+target_include_directories(fuzz_lists PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(fuzz_lists PRIVATE tlxcore_objects vorncommon vornplatform)
