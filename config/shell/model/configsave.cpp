@@ -1,0 +1,112 @@
+// Saving the configuration: the save prompt, Save, Save As and the save procedure that
+// rewrites the environment file, registers the kernel drivers and writes the board
+// initialization file.
+#include "mainframemodel.hpp"
+#include "prompts.hpp"
+#include "recentfiles.hpp"
+#include "resources.hpp"
+#include "vorn/cfgtext.h"
+#include "vornplat/files.h"
+
+namespace vcfg {
+
+bool CMainFrameModel::SaveModified() {
+    if (!IsModified()) return true;
+    switch (Message(LoadString(kIdsSaveModified), MsgButtons::YesNoCancel)) {
+    case kIdYes:
+        // A save that did not happen (Save As cancelled, or failed) must not let the changes
+        // be thrown away.
+        return Save();
+    case kIdNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrameModel::Save() {
+    if (m_strConfigPath.empty()) return SaveAs();
+    return SaveConfiguration(false);
+}
+
+bool CMainFrameModel::SaveAs() {
+    CFileChooser chooser;
+    chooser.save = true;
+    chooser.title = "Save VORN Board Configuration As...";
+    chooser.filters = {{"VornCon File (*con)", "*con"}, {"All Files (*.*)", "*.*"}};
+    chooser.initialFolder = m_strConfigFolder;
+    chooser.fileName = m_strConfigPath;
+    chooser.overwritePrompt = true;
+    chooser.pathMustExist = true;
+    std::string path = Prompts().ChooseFile(chooser);
+    if (path.empty()) return false;
+    SetConfigPath(path);
+    if (!EndsWithNoCase(m_strConfigPath, ".con")) {
+        m_strConfigPath += ".con";
+        m_strConfigTitle += ".con";
+    }
+    return SaveConfiguration(true);
+}
+
+// True when the logical devices in the board initialization file stand under the numbers
+// the boards carry now, so that the file may stay as it is.
+bool CMainFrameModel::DevicesFollowBoardNumbers() const {
+    for (const auto& board : m_boards)
+        if (board->GetIniBoardID() != board->GetBoardID()) return false;
+    return true;
+}
+
+bool CMainFrameModel::SaveConfiguration(bool saveAs) {
+    const std::string path = m_strConfigPath;
+    if (!m_bDevicesLoaded) {
+        const std::string& iniFile = m_environment.GetBoardIniFile();
+        if (iniFile.empty()) {
+            Message(LoadString(kIdsIniFileNeeded));
+        } else if (!vorn::FileExists(iniFile.c_str()) || !DevicesFollowBoardNumbers()) {
+            // A missing file gets the default devices; a file written under other board
+            // numbers is rewritten, so that every board keeps its own devices.
+            LoadAllDevices();
+        }
+    }
+
+    // The previous content becomes the backup; without a backup the file is not given up.
+    if (vp::FileExists(path.c_str())) {
+        if (!vp::FileCopy(path.c_str(), (path + ".bak").c_str(), false)) {
+            Message(FormatMessage(kMsgNoBackup, {path}), MsgButtons::Ok, MsgIcon::Exclamation);
+            return false;
+        }
+        vp::FileDelete(path.c_str());
+    }
+
+    if (saveAs) m_environment.SetFileName(path);
+    bool written = m_environment.Write() == 1;
+    for (const auto& board : m_boards) {
+        if (saveAs) board->SetFileName(path);
+        written = board->Write() == 1 && written;
+    }
+
+    if (m_bDevicesLoaded) UpdateDriverRegistry();
+
+    bool devicesSaved = true;
+    if (m_bDevicesLoaded) {
+        if (m_devices.SaveAll(m_environment.GetBoardIniFile()) == 0) {
+            Message(LoadString(kIdsIniFileNeeded));
+            devicesSaved = false;
+        } else {
+            for (const auto& board : m_boards)
+                board->SetIniBoardID(board->GetBoardID());
+        }
+    }
+
+    if (!written) {
+        Message(FormatMessage(kMsgWriteFailed, {path}), MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
+    AddToRecentFileList(path);
+    m_bBoardsModified = 0;
+    // Settings that did not reach the board initialization file are still unsaved.
+    if (devicesSaved) m_bInitSettingsModified = 0;
+    return devicesSaved;
+}
+
+} // namespace vcfg

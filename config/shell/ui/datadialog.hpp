@@ -1,0 +1,35 @@
+// A dialog with an explicit load (controls from its data) and store (controls back to its
+// data), so that tests can drive it without running it.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+namespace vcfg {
+
+class CDataDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit CDataDialog(QWidget* parent = nullptr) : QDialog(parent) {}
+
+    // Fills the controls from the dialog's data.
+    virtual void Load() {}
+    // Puts the controls' content back into the dialog's data.
+    virtual void Store() {}
+
+    // Loads the controls and runs the dialog modally; QDialog::Accepted after OK. While a
+    // modal hook is installed, the hook runs in place of the window and ends the dialog
+    // with accept() or reject() (a hook that does neither leaves it rejected).
+    int DoModal();
+
+    // OK stores the controls before the dialog ends.
+    void accept() override;
+
+    using ModalHook = std::function<void(CDataDialog&)>;
+    // Installs a hook (empty: none) and returns the previous one.
+    static ModalHook SetModalHook(ModalHook hook);
+};
+
+} // namespace vcfg

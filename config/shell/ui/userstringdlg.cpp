@@ -1,0 +1,36 @@
+#include "userstringdlg.hpp"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vcfg {
+
+CUserStringDlg::CUserStringDlg(const QString& caption, QWidget* parent)
+    : CDataDialog(parent), m_edit(new QLineEdit(this)) {
+    setWindowTitle(caption);
+    m_edit->setObjectName(QStringLiteral("edit1003"));
+    m_edit->setMaxLength(kMaxChars);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CUserStringDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CUserStringDlg::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_edit);
+    layout->addWidget(buttons);
+}
+
+void CUserStringDlg::Load() {
+    QString text = QString::fromStdString(m_strText);
+    // A longer text read from a file is shown whole rather than cut on OK.
+    m_edit->setMaxLength(std::max<int>(kMaxChars, static_cast<int>(text.size())));
+    m_edit->setText(text);
+    m_edit->selectAll();
+}
+
+void CUserStringDlg::Store() {
+    m_strText = m_edit->text().toStdString();
+}
+
+} // namespace vcfg
