@@ -9,7 +9,7 @@ TSAN := build-tsan
 FUZZ := build-fuzz
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build test asan tsan fuzz check bench clean
+.PHONY: all deps build test asan tsan fuzz check bench demo clean
 
 all: build
 
@@ -52,7 +52,7 @@ $(FUZZ)/build.ninja:
 
 # Every fuzz target for a bounded time, starting from its seed corpus.
 fuzz: deps $(FUZZ)/build.ninja
-	$(CMAKE) --build $(FUZZ) -j $(JOBS)
+	$(CMAKE) --build $(FUZZ) -j $(JOBS) --target fuzzers
 	@set -e; for f in $(FUZZ)/bin/fuzz_*; do \
 	  [ -x "$$f" ] || continue; name=$$(basename $$f); \
 	  corpus=fuzz/corpus/$${name#fuzz_}; work=$(FUZZ)/corpus/$$name; mkdir -p $$work; \
@@ -64,6 +64,11 @@ fuzz: deps $(FUZZ)/build.ninja
 	done
 
 check: test asan tsan fuzz
+
+# The example program on the sample environment, the simulator pacing in real time.
+demo: deps $(BUILD)/build.ninja
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target acquire
+	VORN_WINDIR=$(CURDIR)/samples VORN_SIM_PACING=realtime $(BUILD)/bin/acquire
 
 bench: build
 	@set -e; for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && $$b; done

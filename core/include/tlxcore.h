@@ -531,6 +531,8 @@ TX_API int TX_SetDataOffsetGlobal(int handle, const char *name);
 #include <cstddef>
 static_assert(sizeof(ListStruct) == 1672 && offsetof(ListStruct, text) == 4);
 static_assert(offsetof(ListStruct, count) == 644 && offsetof(ListStruct, values) == 648);
+static_assert(sizeof(TriggerStruct) == 272 && sizeof(BurstStruct) == 104);
+static_assert(sizeof(FilterStruct) == 96 && sizeof(PortStruct) == 88 + sizeof(void*));
 static_assert(offsetof(TriggerStruct, mode) == 80 && offsetof(TriggerStruct, sourceName) == 84);
 static_assert(offsetof(TriggerStruct, source) == 164 && offsetof(TriggerStruct, signalName) == 168);
 static_assert(offsetof(TriggerStruct, signal) == 248 && offsetof(TriggerStruct, rateUnits) == 252);

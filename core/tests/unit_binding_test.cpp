@@ -30,16 +30,28 @@ TEST(Binding, EmptySlotsExactlyWhereTheLibraryHasNoExport) {
                                     std::end(vorn::kDriverSlotNames));
     std::set<std::string> allButMain = all;
     allButMain.erase("_DRV_DriverMain");
+    // The 14 names the 7200 series' driver does not export.
+    const std::set<std::string> notInQbx72 = {"_DRV_SetDma",
+                                              "_DRV_SetIrq",
+                                              "_DRV_SetClkMode",
+                                              "_DRV_SetClkSrcSignal",
+                                              "_DRV_SetDataCode",
+                                              "_DRV_SetDataSpan",
+                                              "_DRV_SetDataRange",
+                                              "_DRV_SetSignalPath",
+                                              "_DRV_SetInputConfig",
+                                              "_DRV_SetOutputConfig",
+                                              "_DRV_SetFilterType",
+                                              "_DRV_SetHandShake",
+                                              "_DRV_SetPortResolution",
+                                              "_DRV_SetPortControl"};
     struct Case {
         const char* library;
         std::set<std::string> missing;
     } cases[] = {
         {"./libfakedrv_full.so", {}},
-        {"./libfakedrv_qbx.so",
-         {"_DRV_SetDma", "_DRV_SetIrq", "_DRV_SetClkMode", "_DRV_SetClkSrcSignal",
-          "_DRV_SetDataCode", "_DRV_SetDataSpan", "_DRV_SetDataRange", "_DRV_SetSignalPath",
-          "_DRV_SetInputConfig", "_DRV_SetOutputConfig", "_DRV_SetFilterType", "_DRV_SetHandShake",
-          "_DRV_SetPortResolution", "_DRV_SetPortControl"}},
+        {"./libfakedrv_qbx.so", notInQbx72},
+        {"./libqbx72drv.so", notInQbx72}, // the real one
         {"./libfakedrv_nomain.so", {"_DRV_DriverMain"}},
         {"./libfakedrv_mainonly.so", allButMain},
     };

@@ -123,7 +123,9 @@ int _DRV_SetBurstMode(int bh, int ld, int mode, int length, double rate, int uni
     if (reached < 0) return reached;
     DrvAdcRecord& r = *a->adc;
     std::int32_t value = r.burstValue;
-    if (!BurstValue(rate, units, &value)) return QBXE_BURST_RATE;
+    // A rate that gives no burst value is refused only when bursts are on: a device that
+    // leaves them off (its defaults carry the rate -1) keeps its last value.
+    if (!BurstValue(rate, units, &value) && mode != 0) return QBXE_BURST_RATE;
     r.burstMode = mode;
     r.burstLength = length;
     r.burstRate = rate;

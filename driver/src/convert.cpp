@@ -11,10 +11,14 @@
 // there an entry is one int and the position steps by 1, not 2. (The code counts entries:
 // the position is the entry times the ints per entry.)
 //
+// A channel's data offset and panel gain are the value of its pair in those lists. The data
+// offsets come as a table indexed by channel, but the panel gains in the order the
+// application gave them ("3(10) 6(2)"): the pair at the channel's own place (index
+// 2 x channel) counts when it names the channel, else the first pair that does.
+//
 // Nothing is read outside a list: the position wraps when it reaches the count; a trailing
 // half pair (an odd count on the models with gains) is no entry; an empty list reads channel
-// 0 with gain 1; a channel whose
-// data-offset or panel-gain pair (index 2 x channel + 1) lies outside its list reads as
+// 0 with gain 1; a channel without a pair in the data-offset or panel-gain list reads as
 // unipolar and panel gain 1. A gain or panel gain of 0 (or a negative panel gain) converts as
 // 1, so no conversion divides by zero.
 #include <algorithm>
@@ -36,12 +40,16 @@ int ListCount(std::int32_t count) {
     return count < 0 ? 0 : count > kListMax ? kListMax : count;
 }
 
-// The value of channel's pair in a list indexed by channel, or def.
+// The value of channel's pair in a list of (channel, value) pairs, or def.
 std::int32_t PairValue(const std::int32_t* list, std::int32_t count, std::int32_t channel,
                        std::int32_t def) {
-    if (channel < 0 || channel >= kListMax / 2) return def;
-    const int index = 2 * channel + 1;
-    return index < ListCount(count) ? list[index] : def;
+    const int n = ListCount(count);
+    if (channel >= 0 && channel < kListMax / 2 && 2 * channel + 1 < n &&
+        list[2 * channel] == channel)
+        return list[2 * channel + 1];
+    for (int i = 0; i + 1 < n; i += 2)
+        if (list[i] == channel) return list[i + 1];
+    return def;
 }
 
 // The factor and polarity of each list entry, worked out once per call. flip is 0x8000 for a

@@ -49,9 +49,12 @@ bool PollFor(const std::atomic<int>& word, int value, std::uint32_t ms) {
 }
 
 // A notice that cannot be delivered ends the run and is kept as the board error, so that the
-// application learns of it from _DRV_GetDevStatus and _DRV_GetBoardError.
+// application learns of it from _DRV_GetDevStatus and _DRV_GetBoardError. The kernel's run
+// ends first: it would fill on into buffers nobody hears of, and an application that sees the
+// device stopped may free or re-arm the list before it initialises the device again.
 void Undeliverable(Analog& a, std::uint32_t error) {
     a.lastError.store(int(error != 0 ? error : vp::kErrGenFailure), std::memory_order_release);
+    Request(*a.board, CodesOf(a).stop, nullptr, 0);
     a.running.store(0, std::memory_order_seq_cst);
 }
 

@@ -291,8 +291,16 @@ TEST_F(RecordTest, BurstValue) {
     const int bh = OpenWith(7201, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " units " << c.units);
-        EXPECT_EQ(_DRV_SetBurstMode(bh, 0, 0, 8, c.rate, c.units), c.result);
+        EXPECT_EQ(_DRV_SetBurstMode(bh, 0, 1, 8, c.rate, c.units), c.result);
         EXPECT_EQ(InitInput(bh).burstValue, c.value);
+    }
+    // With bursts off (a device's defaults: rate -1) nothing is refused and the value stays.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "off " << c.rate << " units " << c.units);
+        EXPECT_EQ(_DRV_SetBurstMode(bh, 0, 0, 8, 1000.0, 1), 1);
+        EXPECT_EQ(_DRV_SetBurstMode(bh, 0, 0, 8, c.rate, c.units), 1);
+        const bool computed = c.result == 1 && (c.units == 1 || c.units == 2);
+        EXPECT_EQ(InitInput(bh).burstValue, computed ? c.value : 1000);
     }
 }
 

@@ -61,6 +61,7 @@ typedef struct VornSimStats {
     std::int32_t runFills;           // blocks filled in the current or last run
     std::int32_t gate;               // the software gate value
     std::uint32_t semaphore;         // the registered semaphore handle id
+    std::int64_t lastReleaseNs;      // when the last release was made: steady clock, ns
 } VornSimStats;
 
 // One value that an analog output "put out": from DrvIoDacWriteValue or a queued block.

@@ -294,6 +294,10 @@ void Stream::FillNext(Lock& lock) {
 void Stream::ReleaseUnlocked(Lock& lock) {
     const std::uint32_t semaphore = semaphore_;
     ++inFlight_;
+    if (semaphore != 0)
+        stats_.lastReleaseNs =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+                .count();
     lock.unlock();
     const bool released = semaphore != 0 && HostReleaseSemaphore(semaphore);
     lock.lock();
