@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <thread>
 
 #include "qbx72drv.h"
 #include "vorn/devices.h"
@@ -91,6 +92,10 @@ struct Analog {
     std::atomic<int> busy{0};     // 1 while the thread looks at or delivers a buffer
     std::atomic<int> resync{0};   // 1 asks the thread to drain stale semaphore counts
     std::atomic<int> orphaned{0}; // 1: released from its own callback, the thread cleans up
+    // The notification thread while it runs. Not a thread_local in the thread: this library
+    // is unloaded at run time, and thread-local data of unloaded libraries trips tools that
+    // walk every thread's storage.
+    std::atomic<std::thread::id> ownThread{};
 
     PendingQueue queued; // the overlapped records of the blocks queued at the last init
 };

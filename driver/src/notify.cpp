@@ -18,6 +18,8 @@
 
 #include <atomic>
 
+#include <thread>
+
 #include "vornplat/message.h"
 
 namespace qbx {
@@ -31,8 +33,6 @@ constexpr std::uint64_t kSpinMs = 2; // yield this long before sleeping between 
 constexpr int kResyncNone = 0;
 constexpr int kResyncAsked = 1;
 constexpr int kResyncReleased = 2;
-
-thread_local const Analog* tOwnDevice = nullptr;
 
 // Polls word until it reads value or ms have passed (kInfinite: no limit).
 bool PollFor(const std::atomic<int>& word, int value, std::uint32_t ms) {
@@ -127,7 +127,7 @@ void Drain(vp::Handle semaphore) {
 
 std::uint32_t NotifyThread(void* argument) {
     Analog* a = static_cast<Analog*>(argument);
-    tOwnDevice = a;
+    a->ownThread.store(std::this_thread::get_id(), std::memory_order_release);
     for (;;) {
         a->state.store(kThreadWaiting, std::memory_order_seq_cst);
         const std::uint32_t woken = vp::Wait(a->semaphore, vp::kInfinite);
@@ -144,7 +144,7 @@ std::uint32_t NotifyThread(void* argument) {
         }
         a->busy.store(0, std::memory_order_seq_cst);
     }
-    tOwnDevice = nullptr;
+    a->ownThread.store(std::thread::id(), std::memory_order_release);
     // Only this thread sets orphaned (from its own callback), so reading it is no race.
     if (a->orphaned.load(std::memory_order_relaxed) == 1) {
         FreeAnalog(a);
@@ -157,7 +157,7 @@ std::uint32_t NotifyThread(void* argument) {
 } // namespace
 
 bool OnOwnThread(const Analog& a) {
-    return tOwnDevice == &a;
+    return a.ownThread.load(std::memory_order_acquire) == std::this_thread::get_id();
 }
 
 int StartNotifyThread(Analog& a) {

@@ -189,8 +189,10 @@ TEST_F(NotifyTest, AMessageThatCannotBePostedEndsTheRunWithTheBoardError) {
     const int bh = PrepareInput(buffers, vorn::kNotifyMessage, 2);
     ASSERT_EQ(_DRV_SetBufferMessageHandler(bh, 0, 0xFFF0, int(kMessage)), 1);
     ASSERT_EQ(_DRV_StartDevice(bh, 0), 1);
-    ASSERT_EQ(VornSimStep(kName, 0, 2), 2);
+    // The first notice fails and stops the kernel's run too, so a second fill may not come.
+    ASSERT_EQ(VornSimStep(kName, 0, 1), 1);
     EXPECT_TRUE(WaitUntil([&] { return _DRV_GetDevStatus(bh, 0, 1) == 0; }));
+    EXPECT_EQ(VornSimStep(kName, 0, 1), 0) << "the kernel's run ended with the failed notice";
     EXPECT_EQ(_DRV_GetBoardError(bh, 0), int(vp::kErrInvalidWindow));
     EXPECT_EQ(_DRV_GetDoneBufferPtr(bh, 0), &buffers.header(0)) << "the buffer is still done";
 }

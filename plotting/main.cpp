@@ -1,0 +1,15 @@
+// Kurvo: the plotting and logging program.
+#include <QApplication>
+#include <clocale>
+
+#include "kurvoapp.hpp"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Kurvo");
+    // Numbers in files and the registry are written in the C locale, whatever Qt chose.
+    std::setlocale(LC_NUMERIC, "C");
+    CKurvoApp kurvo;
+    kurvo.InitInstance();
+    return kurvo.ExitCode();
+}

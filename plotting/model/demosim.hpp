@@ -1,0 +1,72 @@
+// Demo mode: a generator thread that stands in for the board. It synthesises one buffer at a
+// time in the driver's packed layout, posts it to the main window with the buffer-done
+// message and waits until the window has copied it, then waits one buffer period.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "tlxcore.h"
+#include "vornplat/handles.h"
+#include "vornplat/message.h"
+
+namespace kurvo {
+
+// The sample of channel c at word index i of a buffer (fractions truncated toward zero).
+std::int16_t DemoSample(std::int32_t channel, int wordIndex);
+
+// What the generator needs of the main window.
+struct DemoSetup {
+    vp::WindowId window = 0;
+    int bufferSize = 0; // 16-bit words: two per entry
+    int numBuffers = 0;
+    std::vector<std::int32_t> channels; // the channel list's channels, in scan order
+    double samplePeriod = 0.0;          // seconds
+};
+
+} // namespace kurvo
+
+class CDemoSimulator {
+  public:
+    explicit CDemoSimulator(const kurvo::DemoSetup& setup);
+    virtual ~CDemoSimulator();
+    CDemoSimulator(const CDemoSimulator&) = delete;
+    CDemoSimulator& operator=(const CDemoSimulator&) = delete;
+
+    // Starts the generator from buffer 0 and the first channel; false when no thread could be
+    // made or it runs already.
+    bool Start();
+    // Ends the generator and waits for it.
+    void Stop();
+    // The main window has copied the buffer; the generator may go on.
+    void Acknowledge();
+
+    // The header that the buffer-done messages carry, and the volts of its entries. Both are
+    // stable from the post until Acknowledge.
+    const BufferHeader* Header() const { return &header_; }
+    const float* Volts() const { return volts_.data(); }
+    int Entries() const { return int(volts_.size()); }
+    // One buffer period in milliseconds (entries x sample period).
+    std::uint32_t PeriodMs() const { return periodMs_; }
+
+  private:
+    static std::uint32_t ThreadProc(void* self);
+    void Run();
+    void Fill();
+
+    vp::WindowId window_;
+    int numBuffers_;
+    std::vector<std::int16_t> samples_; // pairs (sample, channel)
+    std::vector<float> volts_;
+    std::vector<std::int32_t> channels_;
+    std::size_t position_ = 0;
+    int counter_ = 0;
+    std::atomic<int> running_{0};
+    BufferHeader header_{};
+    vp::Handle thread_ = vp::kNullHandle;
+    vp::Handle ackEvent_ = vp::kNullHandle;
+    vp::Handle stopEvent_ = vp::kNullHandle;
+    vp::Handle doneEvent_ = vp::kNullHandle;
+    std::uint32_t periodMs_ = 0;
+};

@@ -1,0 +1,51 @@
+// The log and snapshot files: one line per buffer entry, in fixed-width columns (formatted
+// text) or comma-separated, one column per plotted channel in ascending channel order, with
+// an optional time stamp on every interval-th entry counted from Start.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "channelstyle.hpp"
+
+namespace kurvo {
+
+enum LogFormat : int { kLogFormattedText = 0, kLogCommaSeparated = 1 };
+
+struct LogLayout {
+    int format = kLogFormattedText;
+    bool timeStamping = false;
+    int interval = 10; // entries; below 1 counts as 1
+    int scale = 0;     // the main panel's scale: volts for 0 and 1, raw for 2 and 3
+};
+
+// One buffer and where it stands in the run.
+struct LogBuffer {
+    int count = 0;
+    const std::uint16_t* channels = nullptr;
+    const std::uint16_t* raw = nullptr;
+    const float* volts = nullptr;
+    const ChannelStyles* styles = nullptr; // the main panel's: selected channels are columns
+    long long samplesLogged = 0;           // entries since Start; 0 writes the header
+    std::int64_t startSeconds = 0;         // the Start, seconds since the epoch
+    int startMillis = 0;
+    double samplePeriod = 0.0; // seconds
+};
+
+// The text the buffer makes, lines ending in "\r\n".
+std::string FormatLogBuffer(const LogLayout& layout, const LogBuffer& buffer);
+// Appends the buffer to an open file, one write per line, then flushes; false when a write
+// failed.
+bool WriteLogBuffer(std::FILE* file, const LogLayout& layout, const LogBuffer& buffer);
+
+// The time stamp of entry n: three blanks, the local time "%H:%M:%S" and the fraction of the
+// second from its decimal point (".250000"). A fraction that rounds up to a whole second
+// carries into the seconds.
+std::string TimeStamp(long long n, double samplePeriod, std::int64_t startSeconds, int startMillis);
+
+// The file choosers of the Data menu (log file and snapshot).
+constexpr const char* kLogFileFilter =
+    "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv|All Files (*.*)|*.*||";
+
+} // namespace kurvo

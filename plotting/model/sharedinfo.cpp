@@ -1,0 +1,88 @@
+#include "sharedinfo.hpp"
+
+#include <atomic>
+#include <cstring>
+
+#include "vornplat/shmem.h"
+
+namespace kurvo {
+
+namespace {
+
+std::string& NameSlot() {
+    static std::string name = kSharedInfoName;
+    return name;
+}
+
+std::atomic_ref<std::int32_t> Atomic(std::int32_t& word) {
+    return std::atomic_ref(word);
+}
+
+} // namespace
+
+const std::string& SharedInfoName() {
+    return NameSlot();
+}
+void SetSharedInfoName(const std::string& name) {
+    NameSlot() = name;
+}
+
+SharedBoardUse::SharedBoardUse(const std::string& name) {
+    bool created = false;
+    mapping_ = vp::SharedMemoryOpen(name.c_str(), sizeof(SharedInfoRecord), &created);
+    if (mapping_ != vp::kNullHandle)
+        record_ = static_cast<SharedInfoRecord*>(vp::SharedMemoryView(mapping_));
+    if (!record_) {
+        if (mapping_ != vp::kNullHandle) vp::HandleClose(mapping_);
+        mapping_ = vp::kNullHandle;
+        local_.copies = 1;
+        return;
+    }
+    if (created) {
+        record_->path[0] = '\0';
+        for (std::int32_t& flag : record_->inUse)
+            Atomic(flag).store(0);
+        Atomic(record_->copies).store(1);
+    } else {
+        // Copies starting side by side must not lose each other's count.
+        Atomic(record_->copies).fetch_add(1);
+    }
+}
+
+SharedBoardUse::~SharedBoardUse() {
+    if (!record_) return;
+    Atomic(record_->copies).fetch_sub(1);
+    vp::HandleClose(mapping_);
+}
+
+int SharedBoardUse::Copies() const {
+    return record_ ? Atomic(record_->copies).load() : local_.copies;
+}
+
+std::string SharedBoardUse::Path() const {
+    const SharedInfoRecord& r = Rec();
+    // Another copy may have left anything in the bytes: never read past the field.
+    const void* end = std::memchr(r.path, '\0', sizeof r.path);
+    const std::size_t length =
+        end ? std::size_t(static_cast<const char*>(end) - r.path) : sizeof r.path - 1;
+    return std::string(r.path, length);
+}
+
+bool SharedBoardUse::SetPath(const std::string& path) {
+    if (path.size() >= sizeof local_.path) return false;
+    SharedInfoRecord& r = Rec();
+    std::memcpy(r.path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool SharedBoardUse::InUse(int board) const {
+    if (board < 0 || board > 255) return false;
+    return Atomic(Rec().inUse[board]).load() == 1;
+}
+
+void SharedBoardUse::SetInUse(int board, bool inUse) {
+    if (board < 0 || board > 255) return;
+    Atomic(Rec().inUse[board]).store(inUse ? 1 : 0);
+}
+
+} // namespace kurvo

@@ -1,0 +1,277 @@
+// The main window end to end: a real acquisition through Tlxcore, the board driver and the
+// board simulator, plotted and logged; demo mode; the menus' states; plot windows; the board
+// menus of two copies on one shared record.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "brdmenu.hpp"
+#include "guitest.hpp"
+#include "kurvodefs.hpp"
+#include "kurvodlg.hpp"
+#include "mainbrdmenu.hpp"
+#include "plotwindowdlg.hpp"
+#include "profile.hpp"
+#include "strip.hpp"
+#include "vornsim.h"
+
+namespace {
+
+using namespace kurvo;
+
+class KurvoDlgTest : public kt::KurvoTest {
+  protected:
+    KurvoDlgTest() {
+        KurvoProfile::WriteString("Tolix", "ConFile", ConFile());
+        KurvoProfile::WriteInt("Tolix", "BoardID", 0);
+    }
+    ~KurvoDlgTest() override { VornSimReset(); }
+
+    // A main window that has opened its board.
+    std::unique_ptr<CKurvoDlg> Open(const std::string& title = "Kurvo:  0 - Doz7201OD") {
+        auto dlg = std::make_unique<CKurvoDlg>();
+        dlg->OnInitDialog();
+        EXPECT_TRUE(kt::WaitFor([&] { return dlg->windowTitle().toStdString() == title; }))
+            << dlg->windowTitle().toStdString();
+        return dlg;
+    }
+    static bool MenuEnabled(CKurvoDlg& dlg, int position) {
+        return dlg.Menu()->TopMenu(position)->menuAction()->isEnabled();
+    }
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
+             start = end + 2)
+            lines.push_back(text.substr(start, end - start));
+        return lines;
+    }
+};
+
+TEST_F(KurvoDlgTest, RunPlotsAndLogsEveryBuffer) {
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", "SINGLE_CYCLE");
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "NumOfBuffers", "4");
+    const std::string log = dir().File("run log.txt"); // a blank is no problem: no shell
+    KurvoProfile::WriteString("Setup-102-0-0", "LogFileName", log);
+    KurvoProfile::WriteInt("Setup-102-0-0", "LogEnable", 1);
+    auto dlg = Open();
+    EXPECT_TRUE(dlg->Menu()->Action(ID_DATA_ENABLE_LOGGING)->isChecked());
+    EXPECT_FALSE(dlg->Menu()->SnapshotEnabled());
+    EXPECT_TRUE(dlg->StartButton()->isEnabled());
+    dlg->Menu()->OnCmdMsg(ID_NEW_PLOT_WINDOW);
+    ASSERT_NE(dlg->PlotWindow(0), nullptr);
+    EXPECT_EQ(dlg->PlotWindow(0)->windowTitle(), "Kurvo (1):  0 - Doz7201OD");
+    CPlotPanel& second = dlg->PlotWindow(0)->Panel();
+    EXPECT_EQ(second.PlottedChannels(), 0) << "a new plot window starts with no channel";
+    second.Styles()[3].selected = 1;
+    second.NumberPlottedChannels();
+
+    dlg->OnCmdMsg(IDC_START);
+    EXPECT_TRUE(dlg->Running());
+    EXPECT_EQ(dlg->StartButton()->text(), "Stop");
+    EXPECT_TRUE(dlg->Banner()->isVisibleTo(dlg.get()));
+    EXPECT_FALSE(MenuEnabled(*dlg, 0));
+    EXPECT_TRUE(MenuEnabled(*dlg, dlg->Menu()->PlotPosition()));
+    ASSERT_TRUE(kt::WaitFor([&] { return !dlg->Running(); })) << "a single cycle ends itself";
+    EXPECT_EQ(dlg->StartButton()->text(), "Start");
+    EXPECT_FALSE(dlg->Banner()->isVisibleTo(dlg.get()));
+    EXPECT_TRUE(dlg->Menu()->SnapshotEnabled());
+    EXPECT_TRUE(MenuEnabled(*dlg, 0));
+    EXPECT_FALSE(dlg->LogFileOpen());
+    const int entries = dlg->Acquisition().EntriesPerBuffer();
+    ASSERT_EQ(entries, 1024);
+    EXPECT_EQ(dlg->Acquisition().SamplesLogged(), 4LL * entries);
+
+    // The last buffer: channel 0, the only one plotted, has every eighth entry.
+    DrvAdcRecord record{};
+    ASSERT_EQ(VornSimGetAdcRecord("vorndm32", &record), 1);
+    CStrip* strip = dlg->Panel().Strip();
+    ASSERT_EQ(strip->PointCount(0), entries / 8);
+    const std::uint64_t g = 3ULL * std::uint64_t(entries) + 8;
+    const vornsim::ScanEntry e = vornsim::EntryAt(record, 7201, g);
+    const float volts = vornsim::ExpectedVolts(vornsim::ExpectedRaw(record, 7201, g), 7201, e.gain,
+                                               e.panelGain, e.bipolar);
+    EXPECT_EQ(strip->Point(0, 1), QPointF(8, double(volts)));
+    EXPECT_EQ(dlg->PlotWindow(0)->Panel().Strip()->PointCount(0), entries / 8);
+
+    // The log: the header once, then one line per entry of all four buffers.
+    const std::vector<std::string> lines = Lines(vt::ReadFile(log));
+    ASSERT_EQ(lines.size(), std::size_t(1 + 4 * entries));
+    EXPECT_EQ(lines[0], "   Chan 0      Sample Time");
+    const vornsim::ScanEntry e0 = vornsim::EntryAt(record, 7201, 0);
+    const float v0 = vornsim::ExpectedVolts(vornsim::ExpectedRaw(record, 7201, 0), 7201, e0.gain,
+                                            e0.panelGain, e0.bipolar);
+    EXPECT_EQ(lines[1], FormatFixed(v0, 11, 6));
+    EXPECT_EQ(lines[2], std::string(11, ' ')) << "channel 1 is not plotted";
+
+    // A snapshot of the last buffer, with its header again.
+    prompts.files.push_back(dir().File("snap.txt"));
+    dlg->OnCmdMsg(ID_DATA_SNAPSHOT);
+    ASSERT_EQ(prompts.choosers.size(), 1u);
+    EXPECT_EQ(prompts.choosers[0].initialPath, log) << "starts from the log file";
+    const std::vector<std::string> snap = Lines(vt::ReadFile(dir().File("snap.txt")));
+    ASSERT_EQ(snap.size(), std::size_t(1 + entries));
+    EXPECT_EQ(snap[0], lines[0]);
+    EXPECT_EQ(snap[9], FormatFixed(volts, 11, 6));
+
+    dlg->OnOK();
+    EXPECT_EQ(dlg->Acquisition().Handle(), -1);
+    dlg->DestroyWindow();
+    EXPECT_EQ(KurvoProfile::GetString("Setup-102-0-0", "SnapshotFileName", ""),
+              dir().File("snap.txt"));
+    EXPECT_EQ(KurvoProfile::GetInt("Setup-141-0-1", "Scale", -1), 0) << "the plot window's panel";
+}
+
+TEST_F(KurvoDlgTest, DemoModeWhenTheBoardCannotStart) {
+    SetSampleKey("Vorn-Kit.con", "Board0", "DeviceDrvPath", "./missing/");
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", "100000");
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "BufferSize", "256");
+    prompts.answers.push_back(Answer::Yes);
+    auto dlg = Open("Kurvo:  0 - Doz7201OD    DEMO MODE");
+    EXPECT_EQ(prompts.TakeTexts(),
+              std::vector<std::string>{
+                  "An error has occurred initializing the board.\nDo you want to run Demo Mode?"});
+    dlg->OnCmdMsg(IDC_START);
+    ASSERT_NE(dlg->Acquisition().Simulator(), nullptr);
+    const int entries = dlg->Acquisition().EntriesPerBuffer();
+    ASSERT_TRUE(kt::WaitFor([&] { return dlg->Acquisition().SamplesLogged() >= 5LL * entries; }));
+    EXPECT_EQ(dlg->Panel().Strip()->PointCount(0), entries / 8);
+    EXPECT_EQ(dlg->Panel().Strip()->Point(0, 0), QPointF(0, 0.0)) << "sin(0) on channel 0";
+    dlg->OnCmdMsg(IDC_START); // Stop
+    EXPECT_FALSE(dlg->Running());
+    EXPECT_EQ(dlg->Acquisition().Simulator(), nullptr);
+    QTest::qWait(20); // a message still queued is not read
+}
+
+TEST_F(KurvoDlgTest, RefusedDemoLeavesTheControlsDisabled) {
+    SetSampleKey("Vorn-Kit.con", "Board0", "DeviceDrvPath", "./missing/");
+    auto dlg = Open("ERROR");
+    const auto texts = prompts.TakeTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].rfind("TOLIX Error -100", 0), 0u) << texts[1];
+    EXPECT_NE(texts[1].find(" from TX_InitDevice"), std::string::npos);
+    EXPECT_FALSE(dlg->StartButton()->isEnabled());
+    EXPECT_FALSE(MenuEnabled(*dlg, dlg->Menu()->DataPosition()));
+    dlg->OnCmdMsg(IDC_START);
+    EXPECT_FALSE(dlg->Running());
+}
+
+TEST_F(KurvoDlgTest, NoEnvironmentFile) {
+    KurvoProfile::WriteString("Tolix", "ConFile", "");
+    CKurvoDlg dlg;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.windowTitle(), "No Con File Selected");
+    EXPECT_EQ(prompts.TakeTexts(), std::vector<std::string>{"No Con File Selected"});
+    EXPECT_FALSE(MenuEnabled(dlg, dlg.Menu()->DataPosition()));
+    EXPECT_FALSE(MenuEnabled(dlg, dlg.Menu()->PlotPosition()));
+    EXPECT_FALSE(MenuEnabled(dlg, 1)) << "Board";
+    EXPECT_EQ(dlg.BoardNumber(), -1);
+    const QList<QAction*> file = dlg.Menu()->TopMenu(0)->actions();
+    EXPECT_EQ(file[0]->text(), "&Open...");
+    EXPECT_EQ(file[5]->text(), "E&xit");
+}
+
+TEST_F(KurvoDlgTest, LogFileThatCannotBeOpenedAtStart) {
+    auto dlg = Open();
+    dlg->Settings().logFileName = dir().File("no/such/folder/log.txt");
+    dlg->Menu()->SetLogging();
+    prompts.answers.push_back(Answer::Cancel);
+    dlg->OnCmdMsg(IDC_START);
+    EXPECT_FALSE(dlg->Running());
+    EXPECT_EQ(prompts.TakeTexts(),
+              std::vector<std::string>{"Warning: Cannot open logging file\n\nContinue?"});
+    prompts.answers.push_back(Answer::Ok);
+    dlg->OnCmdMsg(IDC_START);
+    EXPECT_TRUE(dlg->Running());
+    EXPECT_FALSE(dlg->Settings().logging) << "runs without logging";
+    EXPECT_FALSE(dlg->Menu()->Action(ID_DATA_ENABLE_LOGGING)->isChecked());
+    dlg->OnCmdMsg(IDC_START);
+    // Switching logging on empties the file at once; a folder cannot be a log.
+    dlg->Settings().logFileName = dir().path();
+    dlg->OnCmdMsg(ID_DATA_ENABLE_LOGGING);
+    EXPECT_EQ(prompts.TakeTexts().back(), "Unable to open logging file");
+    EXPECT_FALSE(dlg->Settings().logging);
+}
+
+TEST_F(KurvoDlgTest, LogThatCannotBeWrittenIsSwitchedOff) {
+    auto dlg = Open();
+    dlg->Settings().logFileName = "/dev/full"; // opens, but no write succeeds
+    dlg->Menu()->SetLogging();
+    dlg->OnCmdMsg(IDC_START);
+    ASSERT_TRUE(dlg->Running());
+    ASSERT_TRUE(kt::WaitFor([&] { return !dlg->Settings().logging; }));
+    EXPECT_EQ(prompts.TakeTexts(),
+              std::vector<std::string>{"Error writing logging file\n/dev/full"});
+    EXPECT_FALSE(dlg->LogFileOpen());
+    EXPECT_FALSE(dlg->Banner()->isVisibleTo(dlg.get()));
+    EXPECT_TRUE(dlg->Running()) << "the run goes on without the log";
+    dlg->OnCmdMsg(IDC_START);
+}
+
+TEST_F(KurvoDlgTest, SpreadsheetCannotStartHere) {
+    auto dlg = Open();
+    dlg->Menu()->OnCmdMsg(ID_DATA_TOGGLE_EXCEL);
+    EXPECT_TRUE(dlg->Settings().excelLogging);
+    dlg->OnCmdMsg(IDC_START);
+    EXPECT_EQ(prompts.TakeTexts(), std::vector<std::string>{"Cannot start Excel"});
+    EXPECT_FALSE(dlg->Settings().excelLogging) << "switched off at Start";
+    EXPECT_TRUE(dlg->Running());
+    dlg->OnCmdMsg(IDC_START);
+}
+
+TEST_F(KurvoDlgTest, SixteenPlotWindowsAtMost) {
+    auto dlg = Open();
+    for (int k = 0; k < 16; ++k)
+        dlg->Menu()->OnCmdMsg(ID_NEW_PLOT_WINDOW);
+    dlg->Menu()->OnCmdMsg(ID_NEW_PLOT_WINDOW);
+    EXPECT_EQ(prompts.TakeTexts(), std::vector<std::string>{"Not more windows available"});
+    CPlotWindowDlg* third = dlg->PlotWindow(2);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->WindowNumber(), 3);
+    third->OnCancel();
+    EXPECT_EQ(dlg->PlotWindow(2), nullptr);
+    QTest::qWait(1);
+    dlg->Menu()->OnCmdMsg(ID_NEW_PLOT_WINDOW);
+    ASSERT_NE(dlg->PlotWindow(2), nullptr);
+    EXPECT_EQ(dlg->PlotWindow(2)->WindowNumber(), 3);
+    // A reopen closes them all.
+    dlg->OnCmdMsg(ID_FILE_RELOAD);
+    ASSERT_TRUE(kt::WaitFor([&] { return dlg->PlotWindow(0) == nullptr; }));
+}
+
+TEST_F(KurvoDlgTest, ForceContinuousCycleReopensWithTheSameSetup) {
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", "SINGLE_CYCLE");
+    auto dlg = Open();
+    EXPECT_FALSE(dlg->Acquisition().Continuous());
+    dlg->OnCmdMsg(ID_SETTINGS_FORCE_CYCLE);
+    ASSERT_TRUE(kt::WaitFor([&] { return dlg->Acquisition().Continuous(); }));
+    EXPECT_TRUE(dlg->Menu()->Action(ID_SETTINGS_FORCE_CYCLE)->isChecked());
+    EXPECT_EQ(dlg->windowTitle(), "Kurvo:  0 - Doz7201OD");
+    dlg->DestroyWindow();
+    EXPECT_EQ(KurvoProfile::GetInt("Setup-102-0-0", "ForceContCycle", 0), 1);
+}
+
+TEST_F(KurvoDlgTest, SecondCopyFindsTheBoardInUse) {
+    auto dlg = Open();
+    // A second copy on the same shared record: it gets no board and may not change the file.
+    CResizableDlg owner(102, 300, 200);
+    CBrdMenu second;
+    second.BuildMenu(&owner, false);
+    EXPECT_EQ(second.EnvPath(), ConFile());
+    EXPECT_EQ(second.Board(), -1);
+    QMenu* board = second.TopMenu(1);
+    second.OnInitBoardMenu(board, 1);
+    EXPECT_FALSE(second.Action(ID_BOARD_FIRST)->isEnabled());
+    EXPECT_EQ(second.Action(ID_BOARD_FIRST)->text(), "0 - Doz7201OD");
+    dlg->OnInitMenuPopup(dlg->Menu()->TopMenu(1), 1);
+    EXPECT_TRUE(dlg->Menu()->Action(ID_BOARD_FIRST)->isEnabled()) << "its own board";
+    second.OnCmdMsg(ID_FILE_OPEN);
+    const auto texts = prompts.TakeTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Other running program(s) are currently using TOLIX", 0), 0u);
+    EXPECT_TRUE(prompts.choosers.empty());
+}
+
+} // namespace

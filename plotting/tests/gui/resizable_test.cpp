@@ -1,0 +1,108 @@
+// The resizable dialog base: anchored layout, smallest size, placement in the registry.
+#include <QLabel>
+
+#include "guitest.hpp"
+#include "kurvodefs.hpp"
+#include "profile.hpp"
+#include "resizabledlg.hpp"
+
+namespace {
+
+using kurvo::KurvoProfile;
+
+class ResizableTest : public kt::KurvoTest {};
+
+TEST_F(ResizableTest, AnchorsFollowTheClientSize) {
+    CResizableDlg dlg(102, 400, 300);
+    struct Case {
+        int id, flags;
+        QRect start, after;
+    };
+    // The client grows by 41 x 21; halves are integer divisions.
+    const Case cases[] = {
+        {10,
+         kurvo::kAnchorMoveDown | kurvo::kAnchorMoveRightHalf,
+         {10, 10, 50, 20},
+         {30, 31, 50, 20}},
+        {11, kurvo::kAnchorStretchRight | kurvo::kAnchorMoveRight, {0, 0, 400, 1}, {0, 0, 441, 1}},
+        {12,
+         kurvo::kAnchorStretchRight | kurvo::kAnchorStretchDown,
+         {5, 5, 100, 100},
+         {5, 5, 141, 121}},
+        {13,
+         kurvo::kAnchorMoveRight | kurvo::kAnchorMoveDownHalf,
+         {7, 7, 10, 10},
+         {48, 17, 10, 10}},
+        {14, 0, {1, 1, 10, 10}, {1, 1, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        auto* w = new QLabel(dlg.Client());
+        w->setGeometry(c.start);
+        dlg.SetControl(c.id, w);
+        dlg.AddAnchor(c.id, c.flags);
+    }
+    dlg.AddAnchor(99, kurvo::kAnchorMoveDown); // no such control: passed over
+    dlg.OnInitDialog();
+    EXPECT_FALSE(dlg.Sized()) << "the first size only records";
+    EXPECT_EQ(dlg.MinimumTrackSize(), QSize(400, 300));
+    dlg.OnSize(441, 321);
+    EXPECT_TRUE(dlg.Sized());
+    for (const Case& c : cases)
+        EXPECT_EQ(dlg.Control(c.id)->geometry(), c.after) << c.id;
+    dlg.OnSize(400, 300); // back: a shrink of 41 moves by -20
+    EXPECT_EQ(dlg.Control(10)->geometry(), QRect(10, 10, 50, 20));
+}
+
+TEST_F(ResizableTest, PlacementIsKeptPerTemplateBoardAndWindow) {
+    {
+        CResizableDlg dlg(141, 300, 200);
+        dlg.SetBoardNumber(2);
+        dlg.SetWindowNumber(3);
+        dlg.OnInitDialog();
+        dlg.move(40, 50);
+        dlg.resize(333, 222);
+        dlg.DestroyWindow();
+        EXPECT_EQ(dlg.MinimumTrackSize(), QSize(0, 0)) << "forgotten at destruction";
+    }
+    const std::string section = "WindowPostion-141-2-3";
+    EXPECT_EQ(KurvoProfile::GetInt(section, "CX", 0), 333);
+    EXPECT_EQ(KurvoProfile::GetInt(section, "CY", 0), 222);
+    EXPECT_EQ(KurvoProfile::GetInt(section, "X", 0), 40);
+    EXPECT_EQ(KurvoProfile::GetInt(section, "Y", 0), 50);
+    EXPECT_EQ(KurvoProfile::GetInt(section, "Max", -1), 0);
+
+    CResizableDlg again(141, 300, 200);
+    again.SetBoardNumber(2);
+    again.SetWindowNumber(3);
+    again.OnInitDialog();
+    EXPECT_EQ(again.size(), QSize(333, 222));
+    EXPECT_EQ(again.pos(), QPoint(40, 50));
+
+    // No board: the default section of the template; a stored CX of 0 keeps the template.
+    KurvoProfile::WriteInt("WindowPostion-default102", "CX", 0);
+    KurvoProfile::WriteInt("WindowPostion-default102", "CY", 500);
+    CResizableDlg none(102, 300, 200);
+    none.SetBoardNumber(-1);
+    EXPECT_EQ(none.GetPositionSection(), "WindowPostion-default102");
+    std::string setup;
+    EXPECT_FALSE(none.GetSetupSection(&setup));
+    EXPECT_EQ(setup, "ERROR");
+    none.OnInitDialog();
+    EXPECT_EQ(none.size(), QSize(300, 200));
+}
+
+TEST_F(ResizableTest, PostedMessagesArriveOnTheUiThread) {
+    struct Dlg : CResizableDlg {
+        Dlg() : CResizableDlg(102, 10, 10) {}
+        std::vector<vp::Message> got;
+        void OnMessage(const vp::Message& m) override { got.push_back(m); }
+    } dlg;
+    std::thread poster([&] { vp::PostMessage(dlg.WindowId(), 0x465, 3, 42); });
+    poster.join();
+    ASSERT_TRUE(kt::WaitFor([&] { return !dlg.got.empty(); }));
+    EXPECT_EQ(dlg.got[0].message, 0x465u);
+    EXPECT_EQ(dlg.got[0].wParam, 3);
+    EXPECT_EQ(dlg.got[0].lParam, 42);
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "kurvotest.hpp"
+
+#include <atomic>
+#include <filesystem>
+#include <unistd.h>
+
+#include "sharedinfo.hpp"
+#include "vornplat/handles.h"
+#include "vornplat/module.h"
+#include "vornplat/profile.h"
+#include "vornplat/registry.h"
+
+namespace kt {
+
+ScriptedPrompts::ScriptedPrompts() {
+    kurvo::SetPrompts(this);
+}
+
+ScriptedPrompts::~ScriptedPrompts() {
+    if (&kurvo::ThePrompts() == this) kurvo::SetPrompts(nullptr);
+}
+
+kurvo::Answer ScriptedPrompts::MessageBox(const std::string& text, const std::string& caption,
+                                          kurvo::Buttons buttons, kurvo::Icon icon) {
+    shown.push_back({text, caption, buttons, icon});
+    if (!answers.empty()) {
+        const kurvo::Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    switch (buttons) {
+    case kurvo::Buttons::Ok:
+        return kurvo::Answer::Ok;
+    case kurvo::Buttons::OkCancel:
+        return kurvo::Answer::Cancel;
+    case kurvo::Buttons::YesNo:
+        return kurvo::Answer::No;
+    }
+    return kurvo::Answer::Cancel;
+}
+
+std::string ScriptedPrompts::ChooseFile(const kurvo::FileChooser& chooser) {
+    choosers.push_back(chooser);
+    if (files.empty()) return {};
+    std::string f = files.front();
+    files.pop_front();
+    return f;
+}
+
+std::vector<std::string> ScriptedPrompts::TakeTexts() {
+    std::vector<std::string> texts;
+    for (const Shown& s : shown)
+        texts.push_back(s.text);
+    shown.clear();
+    return texts;
+}
+
+std::string UniqueSharedName() {
+    static std::atomic<int> counter{0};
+    return "_Kurvo Test " + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "_";
+}
+
+namespace {
+
+// The board driver keeps thread-local data. When Tlxcore unloads it at the end of a test, the
+// main thread's record of that data points into unmapped memory, and the leak checker at exit
+// may trip over it. Holding one reference for the whole test process keeps it mapped.
+void KeepDriverLoaded() {
+    static vp::Module* driver = [] {
+        int error = 0;
+        return vp::ModuleLoad((std::string(vp::PlatformDir()) + "/libqbx72drv.so").c_str(), &error);
+    }();
+    (void)driver;
+}
+
+} // namespace
+
+KurvoTest::KurvoTest() {
+    KeepDriverLoaded();
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(VORN_SAMPLES_DIR))
+        fs::copy_file(entry.path(), fs::path(dir_.path()) / entry.path().filename());
+    fs::create_directories(dir_.File("registry"));
+    windir_ = std::make_unique<vt::ScopedEnv>("VORN_WINDIR", dir_.path());
+    registry_ = std::make_unique<vt::ScopedEnv>("VORN_REGISTRY", dir_.File("registry"));
+    pacing_ = std::make_unique<vt::ScopedEnv>("VORN_SIM_PACING", "fast");
+    vp::RegFlushCache();
+    vp::ProfileFlushCache();
+    kurvo::SetSharedInfoName(UniqueSharedName());
+}
+
+KurvoTest::~KurvoTest() {
+    // The board driver's threads end a little after the environment is released; none may
+    // outlive the test (the leak checker at exit must not meet a thread in unloaded code).
+    for (int i = 0; i < 500 && vp::ThreadsRunning() > 0; ++i)
+        vp::Sleep(10);
+    kurvo::SetSharedInfoName(kurvo::kSharedInfoName);
+    vp::RegFlushCache();
+    vp::ProfileFlushCache();
+}
+
+void KurvoTest::SetSampleKey(const std::string& file, const std::string& section,
+                             const std::string& key, const std::string& value) const {
+    ASSERT_TRUE(vp::ProfileWriteString(section.c_str(), key.c_str(), value.c_str(),
+                                       dir_.File(file).c_str()));
+}
+
+} // namespace kt

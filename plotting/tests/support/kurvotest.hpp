@@ -1,0 +1,68 @@
+// What Kurvo's tests share: a scripted Prompts that records every message box and file
+// chooser and answers from queues, and a fixture that gives each test its own Windows
+// directory (a copy of the samples), registry and shared board-use record.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "prompts.hpp"
+#include "testutil.h"
+
+namespace kt {
+
+class ScriptedPrompts : public kurvo::Prompts {
+  public:
+    struct Shown {
+        std::string text;
+        std::string caption;
+        kurvo::Buttons buttons;
+        kurvo::Icon icon;
+    };
+
+    ScriptedPrompts();           // installs itself as the program's prompts
+    ~ScriptedPrompts() override; // and uninstalls
+
+    kurvo::Answer MessageBox(const std::string& text, const std::string& caption,
+                             kurvo::Buttons buttons, kurvo::Icon icon) override;
+    std::string ChooseFile(const kurvo::FileChooser& chooser) override;
+
+    // Answers in order; when the queue is empty a box answers Ok, Cancel or No by its
+    // buttons (as if closed) and a chooser is cancelled.
+    std::deque<kurvo::Answer> answers;
+    std::deque<std::string> files;
+
+    std::vector<Shown> shown;
+    std::vector<kurvo::FileChooser> choosers;
+
+    // The texts shown so far, and forgets them.
+    std::vector<std::string> TakeTexts();
+};
+
+// A Windows directory with the samples (Vorn-Kit.con, its board initialization file and the
+// capabilities files), a registry folder and a shared board-use record of the test's own.
+class KurvoTest : public ::testing::Test {
+  protected:
+    KurvoTest();
+    ~KurvoTest() override;
+
+    const vt::TempDir& dir() const { return dir_; }
+    // The samples' environment file in the test's Windows directory.
+    std::string ConFile() const { return dir_.File("Vorn-Kit.con"); }
+    // Replaces a key of the test's copy of a sample file.
+    void SetSampleKey(const std::string& file, const std::string& section, const std::string& key,
+                      const std::string& value) const;
+
+    ScriptedPrompts prompts;
+
+  private:
+    vt::TempDir dir_;
+    std::unique_ptr<vt::ScopedEnv> windir_, registry_, pacing_;
+};
+
+// A shared record name that no other test process uses.
+std::string UniqueSharedName();
+
+} // namespace kt

@@ -1,0 +1,112 @@
+// Kurvo's main window: it opens the analog input of the chosen board, takes every finished
+// buffer (copy, conversion, hand-back), plots it in its panel and the plot windows, logs it to
+// a file and to the spreadsheet, runs demo mode, and keeps the per-board settings.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "acquisition.hpp"
+#include "excellogger.hpp"
+#include "kurvosettings.hpp"
+#include "plotpanel.hpp"
+#include "plotsource.hpp"
+#include "resizabledlg.hpp"
+
+class CMainBrdMenu;
+class CPlotWindowDlg;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+class CKurvoDlg : public CResizableDlg, public PlotSource {
+    Q_OBJECT
+
+  public:
+    explicit CKurvoDlg(QWidget* parent = nullptr);
+    ~CKurvoDlg() override;
+
+    // Runs the window modally (OnInitDialog first), then ends its life.
+    int DoModal();
+    bool OnInitDialog() override;
+    bool OnCmdMsg(int id) override;
+    void OnOpenDevice(int reason);
+    void OnBufferDone(const BufferHeader* header);
+    void OnStartStop();
+    void StopAcquisition();
+    void DisableControls();
+    void EnableControls();
+    void SetStatusTitle(const std::string& text);
+    void ReportTolixError(int code, const std::string& function);
+    void OnOK();
+    void OnCancel();
+    void DestroyWindow() override;
+    void OnDestroy() override;
+    void SaveSettings();
+    void LoadSettings();
+    void NoOp() {}
+    void OnSysCommand(int id);
+    void OnInitMenuPopup(QMenu* popup, int position);
+    void OnProperties();
+    void OnSize(int cx, int cy) override;
+    // Appends the last buffer to an open file in the current layout, and flushes it.
+    bool WriteLogBuffer(std::FILE* file);
+    // The spreadsheet (automation): prepares it for this opening; writes the last buffer.
+    int StartExcel();
+    int SendBufferToExcel();
+
+    // PlotSource
+    int EntriesPerBuffer() const override { return acq_.EntriesPerBuffer(); }
+    bool HighResolution() const override;
+    double SamplePeriod() const override { return acq_.SamplePeriod(); }
+    std::vector<std::string> GainList() const override;
+    int LastCount() const override { return acq_.LastCount(); }
+    const std::uint16_t* ChannelNumbers() const override { return acq_.Channels(); }
+    const kurvo::ChannelStyles& MainStyles() const override;
+    kurvo::CustomColors& CustomColors() override { return settings_.customColors; }
+    void EnableSnapshot(bool enable) override;
+
+    // State, for the menu controller, the plot windows and the tests.
+    CPlotPanel& Panel() { return panel_; }
+    CMainBrdMenu* Menu() const { return menu_.get(); }
+    kurvo::KurvoAcquisition& Acquisition() { return acq_; }
+    kurvo::MainSettings& Settings() { return settings_; }
+    const std::string& BoardText() const { return boardText_; }
+    bool Running() const { return acq_.Running(); }
+    QPushButton* StartButton() const { return start_; }
+    QLabel* Banner() const { return banner_; }
+    CPlotWindowDlg* PlotWindow(int slot) const;
+    void SetPlotWindow(int slot, CPlotWindowDlg* window);
+    void CloseAllPlotWindows();
+    kurvo::ExcelLogger& Excel() { return excel_; }
+    bool LogFileOpen() const { return logFile_ != nullptr; }
+
+  protected:
+    void OnMessage(const vp::Message& message) override;
+    void changeEvent(QEvent* event) override;
+    void reject() override; // Esc and the close box
+
+  private:
+    void CloseLogFile();
+    void HandleLogWriteFailure();
+
+    QLabel* banner_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* properties_ = nullptr;
+    QFrame* line_ = nullptr;
+    QFrame* placeholder_ = nullptr;
+    CPlotPanel panel_;
+    kurvo::KurvoAcquisition acq_;
+    kurvo::MainSettings settings_;
+    std::FILE* logFile_ = nullptr;
+    std::unique_ptr<CMainBrdMenu> menu_;
+    std::array<CPlotWindowDlg*, kurvo::kPlotWindows> plotWindows_{};
+    std::string boardText_;
+    kurvo::ExcelLogger excel_;
+    bool initialised_ = false;
+
+    friend class CMainBrdMenu;
+};

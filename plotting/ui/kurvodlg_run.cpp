@@ -1,0 +1,228 @@
+// The main window's acquisition: opening the device, the road of every buffer, Start and
+// Stop, the log file and the spreadsheet.
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QPushButton>
+#include <cstdio>
+
+#include "kurvodefs.hpp"
+#include "kurvodlg.hpp"
+#include "mainbrdmenu.hpp"
+#include "plotwindowdlg.hpp"
+#include "prompts.hpp"
+
+using namespace kurvo;
+
+namespace {
+
+std::string Hex(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%x", unsigned(value));
+    return text;
+}
+
+// The wait cursor for the length of an opening, whichever way it ends.
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { Restore(); }
+    void Restore() {
+        if (active_) QApplication::restoreOverrideCursor();
+        active_ = false;
+    }
+
+  private:
+    bool active_ = true;
+};
+
+} // namespace
+
+void CKurvoDlg::OnOpenDevice(int reason) {
+    if (!menu_) return;
+    if (reason != kReopenInit && reason != kReopenForceCycle) SaveSettings();
+    boardText_ = std::to_string(menu_->Board()) + " - " + menu_->ModelName();
+    WaitCursor cursor;
+    menu_->EnableSnapshot(false);
+    if (acq_.Running()) StopAcquisition();
+    acq_.Release();
+    SetBoardNumber(menu_->Board());
+    if (reason != kReopenForceCycle) {
+        LoadSettings();
+        SetStatusTitle("");
+        CloseAllPlotWindows();
+    }
+    if (menu_->Board() == -1) {
+        DisableControls();
+        setWindowTitle("No Board Selected");
+        show();
+        Message("No Available Board Found");
+        return;
+    }
+
+    OpenRequest rq;
+    rq.envPath = menu_->EnvPath();
+    rq.board = menu_->Board();
+    rq.modelNumber = menu_->ModelNumber();
+    rq.window = WindowId();
+    rq.forceContinuous = settings_.forceContinuousCycle;
+    rq.mainStyles = &panel_.Styles();
+    rq.askDemo = [this, &cursor] {
+        cursor.Restore();
+        show();
+        return Message("An error has occurred initializing the board.\nDo you want to run Demo "
+                       "Mode?",
+                       Buttons::YesNo, Icon::Question) == Answer::Yes;
+    };
+    OpenFailure failure;
+    if (!acq_.Open(rq, &failure)) {
+        DisableControls();
+        setWindowTitle(QString::fromStdString(failure.title));
+        cursor.Restore();
+        ReportTolixError(failure.code, failure.function);
+        return;
+    }
+    if (acq_.DemoMode()) boardText_ += "    DEMO MODE";
+    SetStatusTitle(boardText_);
+    if (reason != kReopenForceCycle) {
+        panel_.Prepare(this, IDC_PLOT_PLACEHOLDER);
+        NoOp();
+        menu_->EnableSnapshot(false);
+    }
+    cursor.Restore();
+    EnableControls();
+}
+
+void CKurvoDlg::OnBufferDone(const BufferHeader* header) {
+    const BufferResult r = acq_.TakeBuffer(header);
+    switch (r.outcome) {
+    case BufferOutcome::Ignored:
+        return;
+    case BufferOutcome::ErrorFlags:
+        Message("Buffer error, Error Flags = " + Hex(r.value));
+        StopAcquisition();
+        return;
+    case BufferOutcome::StatusFlags:
+        Message("Buffer error, Status Flags = " + Hex(r.value));
+        StopAcquisition();
+        return;
+    case BufferOutcome::ClearFailed:
+        Message("TX_ClearBufferDoneFlag error = " + Hex(r.value));
+        StopAcquisition();
+        return;
+    case BufferOutcome::Accepted:
+        break;
+    }
+    panel_.PlotBuffer(acq_.Raw(), acq_.Volts());
+    for (CPlotWindowDlg* w : plotWindows_)
+        if (w) w->Panel().PlotBuffer(acq_.Raw(), acq_.Volts());
+    if (settings_.excelLogging) SendBufferToExcel();
+    if (settings_.logging && logFile_ && !WriteLogBuffer(logFile_)) HandleLogWriteFailure();
+    if (acq_.FinishBuffer()) StopAcquisition();
+}
+
+void CKurvoDlg::OnStartStop() {
+    if (acq_.Running()) {
+        StopAcquisition();
+        return;
+    }
+    if (acq_.Handle() < 0) return;
+    if (settings_.excelLogging && !StartExcel()) menu_->ClearExcelLogging();
+    if (settings_.logging) {
+        // Opened as the user named it; an existing file is emptied.
+        logFile_ = std::fopen(settings_.logFileName.c_str(), "wb");
+        if (!logFile_) {
+            if (Message("Warning: Cannot open logging file\n\nContinue?", Buttons::OkCancel,
+                        Icon::Warning) != Answer::Ok)
+                return;
+            menu_->ClearLogging();
+        } else {
+            banner_->show();
+        }
+    }
+    menu_->DisableMenus();
+    menu_->EnablePlotMenu(true);
+    acq_.MarkStart();
+    const int rc = acq_.StartDevice();
+    if (rc < 0) {
+        ReportTolixError(rc, "TX_StartDevice");
+        StopAcquisition();
+        return;
+    }
+    acq_.SetRunning(true);
+    start_->setText("Stop");
+}
+
+void CKurvoDlg::StopAcquisition() {
+    acq_.SetRunning(false);
+    start_->setText("Start");
+    if (menu_) {
+        menu_->EnableSnapshot(true);
+        menu_->EnableMenus();
+    }
+    banner_->hide();
+    acq_.StopDevice();
+    CloseLogFile();
+    excel_.GiveBack();
+}
+
+void CKurvoDlg::CloseLogFile() {
+    if (logFile_) std::fclose(logFile_);
+    logFile_ = nullptr;
+}
+
+// A log that can no longer be written is not left to lose data without a word.
+void CKurvoDlg::HandleLogWriteFailure() {
+    CloseLogFile();
+    banner_->hide();
+    if (menu_) menu_->ClearLogging();
+    Message("Error writing logging file\n" + settings_.logFileName, Buttons::Ok, Icon::Warning);
+}
+
+bool CKurvoDlg::WriteLogBuffer(std::FILE* file) {
+    LogLayout layout;
+    layout.format = settings_.logFileFormat;
+    layout.timeStamping = settings_.timeStamping;
+    layout.interval = settings_.timeStampInterval;
+    layout.scale = panel_.Scale();
+    LogBuffer b;
+    b.count = acq_.LastCount();
+    b.channels = acq_.Channels();
+    b.raw = acq_.Raw();
+    b.volts = acq_.Volts();
+    b.styles = &panel_.Styles();
+    b.samplesLogged = acq_.SamplesLogged();
+    b.startSeconds = acq_.StartSeconds();
+    b.startMillis = acq_.StartMillis();
+    b.samplePeriod = acq_.SamplePeriod();
+    return kurvo::WriteLogBuffer(file, layout, b);
+}
+
+int CKurvoDlg::StartExcel() {
+    const std::string sheet =
+        std::to_string(menu_ ? menu_->Board() : -1) + " - " + (menu_ ? menu_->ModelName() : "");
+    return excel_.Start(acq_.EntriesPerBuffer(), acq_.NumChannels(), menu_ ? menu_->EnvPath() : "",
+                        sheet)
+               ? 1
+               : 0;
+}
+
+int CKurvoDlg::SendBufferToExcel() {
+    ExcelBuffer b;
+    b.count = acq_.LastCount();
+    b.channels = acq_.Channels();
+    b.raw = acq_.Raw();
+    b.volts = acq_.Volts();
+    b.styles = &panel_.Styles();
+    b.scale = panel_.Scale();
+    switch (excel_.Send(b)) {
+    case ExcelLogger::SendResult::Sent:
+        return 1;
+    case ExcelLogger::SendResult::Closed:
+        if (menu_) menu_->ClearExcelLogging();
+        return 0;
+    case ExcelLogger::SendResult::Failed:
+        return 0;
+    }
+    return 0;
+}

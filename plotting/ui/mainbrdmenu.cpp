@@ -1,0 +1,205 @@
+#include "mainbrdmenu.hpp"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <cstdio>
+
+#include "kurvodefs.hpp"
+#include "kurvodlg.hpp"
+#include "logparamsdlg.hpp"
+#include "plotwindowdlg.hpp"
+#include "prompts.hpp"
+#include "qtprompts.hpp"
+
+using namespace kurvo;
+
+namespace {
+
+FileChooser LogChooser(const std::string& initial) {
+    FileChooser c;
+    c.save = true;
+    c.defaultExt = "txt";
+    c.filter = kLogFileFilter;
+    c.initialPath = initial;
+    c.overwritePrompt = true;
+    return c;
+}
+
+} // namespace
+
+void CMainBrdMenu::BuildMenu(CResizableDlg* owner, bool panels) {
+    main_ = dynamic_cast<CKurvoDlg*>(owner);
+    CBrdMenu::BuildMenu(owner, panels);
+    QMenu* settings = bar_->addMenu("&Settings");
+    AddItem(settings, "Force Continuous Cycle", ID_SETTINGS_FORCE_CYCLE, true);
+    settingsPos_ = topMenus_++;
+    if (main_) main_->Panel().AppendPlotMenu(bar_);
+    plotPos_ = topMenus_++;
+    QMenu* data = bar_->addMenu("&Data");
+    AddItem(data, "Select &Log File...", ID_DATA_SELECT_LOG_FILE);
+    AddItem(data, "Log &Parameters...", ID_DATA_LOG_PARAMETERS);
+    data->addSeparator();
+    AddItem(data, "E&nable Logging To File", ID_DATA_ENABLE_LOGGING, true);
+    data->addSeparator();
+    AddItem(data, "SnapShot To &File...", ID_DATA_SNAPSHOT);
+    dataPos_ = topMenus_++;
+}
+
+bool CMainBrdMenu::OnCmdMsg(int id) {
+    switch (id) {
+    case ID_DATA_SNAPSHOT:
+        OnSnapshot();
+        return true;
+    case ID_DATA_SELECT_LOG_FILE:
+        OnSelectLogFile();
+        return true;
+    case ID_DATA_LOG_PARAMETERS:
+        OnLogParameters();
+        return true;
+    case ID_DATA_ENABLE_LOGGING:
+        OnEnableLogging();
+        return true;
+    case ID_DATA_SEND_TO_EXCEL:
+        OnSendToExcel();
+        return true;
+    case ID_DATA_TOGGLE_EXCEL:
+        OnToggleExcel();
+        return true;
+    case ID_NEW_PLOT_WINDOW:
+        OnNewPlotWindow();
+        return true;
+    case ID_SETTINGS_FORCE_CYCLE:
+        OnForceContinuousCycle();
+        return true;
+    default:
+        return CBrdMenu::OnCmdMsg(id);
+    }
+}
+
+void CMainBrdMenu::EnablePlotMenu(bool enable) {
+    if (QMenu* m = TopMenu(plotPos_)) m->menuAction()->setEnabled(enable);
+}
+
+void CMainBrdMenu::EnableDataMenu(bool enable) {
+    if (QMenu* m = TopMenu(dataPos_)) m->menuAction()->setEnabled(enable);
+}
+
+void CMainBrdMenu::EnableSnapshot(bool enable) {
+    snapshotEnabled_ = enable;
+    if (QAction* a = Action(ID_DATA_SNAPSHOT)) a->setEnabled(enable);
+}
+
+void CMainBrdMenu::SetLogging() {
+    if (main_) main_->settings_.logging = true;
+    if (QAction* a = Action(ID_DATA_ENABLE_LOGGING)) a->setChecked(true);
+}
+
+void CMainBrdMenu::ClearLogging() {
+    if (main_) main_->settings_.logging = false;
+    if (QAction* a = Action(ID_DATA_ENABLE_LOGGING)) a->setChecked(false);
+}
+
+// Spreadsheet logging has no menu item: only the flag changes.
+void CMainBrdMenu::SetExcelLogging() {
+    if (main_) main_->settings_.excelLogging = true;
+}
+
+void CMainBrdMenu::ClearExcelLogging() {
+    if (main_) main_->settings_.excelLogging = false;
+}
+
+void CMainBrdMenu::CheckForceCycle(bool checked) {
+    if (QAction* a = Action(ID_SETTINGS_FORCE_CYCLE)) a->setChecked(checked);
+}
+
+void CMainBrdMenu::OnSelectLogFile() {
+    if (!main_) return;
+    const std::string path = ThePrompts().ChooseFile(LogChooser(main_->settings_.logFileName));
+    if (!path.empty()) main_->settings_.logFileName = path;
+}
+
+void CMainBrdMenu::OnLogParameters() {
+    if (!main_) return;
+    MainSettings& s = main_->settings_;
+    CLogParamsDlg dlg(main_);
+    dlg.interval = s.timeStampInterval;
+    dlg.timeStamping = s.timeStamping;
+    dlg.formattedText = s.logFileFormat == kLogFormattedText;
+    dlg.commaSeparated = s.logFileFormat == kLogCommaSeparated;
+    dlg.OnInitDialog();
+    if (RunModal(dlg) != QDialog::Accepted) return;
+    s.timeStampInterval = std::max(dlg.interval, kMinStampInterval);
+    s.timeStamping = dlg.timeStamping != 0;
+    if (dlg.formattedText)
+        s.logFileFormat = kLogFormattedText;
+    else if (dlg.commaSeparated)
+        s.logFileFormat = kLogCommaSeparated;
+}
+
+void CMainBrdMenu::OnEnableLogging() {
+    if (!main_) return;
+    if (main_->settings_.logging) {
+        ClearLogging();
+        return;
+    }
+    // Opened as the user named it, never through a shell; it is emptied now.
+    std::FILE* f = std::fopen(main_->settings_.logFileName.c_str(), "wb");
+    if (!f) {
+        Message("Unable to open logging file");
+        return;
+    }
+    std::fclose(f);
+    SetLogging();
+}
+
+void CMainBrdMenu::OnSnapshot() {
+    if (!main_ || !snapshotEnabled_) return;
+    if (main_->panel_.PlottedChannels() == 0) {
+        Message("No data to save");
+        return;
+    }
+    MainSettings& s = main_->settings_;
+    if (s.snapshotFileName.empty()) s.snapshotFileName = s.logFileName;
+    const std::string path = ThePrompts().ChooseFile(LogChooser(s.snapshotFileName));
+    if (path.empty()) return;
+    s.snapshotFileName = path;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        Message("Cannot create file");
+        return;
+    }
+    main_->acq_.SetSamplesLogged(0);
+    main_->WriteLogBuffer(f);
+    std::fclose(f);
+}
+
+void CMainBrdMenu::OnSendToExcel() {
+    if (!main_ || !snapshotEnabled_) return;
+    if (main_->StartExcel()) main_->SendBufferToExcel();
+}
+
+void CMainBrdMenu::OnToggleExcel() {
+    if (!main_) return;
+    main_->settings_.excelLogging ? ClearExcelLogging() : SetExcelLogging();
+}
+
+void CMainBrdMenu::OnNewPlotWindow() {
+    if (!main_) return;
+    for (int slot = 0; slot < kPlotWindows; ++slot) {
+        if (main_->PlotWindow(slot)) continue;
+        auto* window = new CPlotWindowDlg(main_, slot + 1);
+        main_->SetPlotWindow(slot, window);
+        window->OnInitDialog();
+        window->show();
+        return;
+    }
+    Message("Not more windows available");
+}
+
+void CMainBrdMenu::OnForceContinuousCycle() {
+    if (!main_) return;
+    bool& force = main_->settings_.forceContinuousCycle;
+    force = !force;
+    CheckForceCycle(force);
+    PostReopen(kReopenForceCycle);
+}

@@ -1,0 +1,50 @@
+// The main window's menu controller: the base's File and Board menus, then Settings, the main
+// panel's Plot menu and Data, with the commands of logging, snapshots, the spreadsheet and
+// the plot windows.
+#pragma once
+
+#include "brdmenu.hpp"
+
+class CKurvoDlg;
+
+class CMainBrdMenu : public CBrdMenu {
+    Q_OBJECT
+
+  public:
+    explicit CMainBrdMenu(QObject* parent = nullptr) : CBrdMenu(parent) {}
+
+    void BuildMenu(CResizableDlg* owner, bool panels) override;
+    bool OnCmdMsg(int id) override;
+
+    void EnablePlotMenu(bool enable);
+    void EnableDataMenu(bool enable);
+    // The SnapShot item, and the command that sends the buffer to the spreadsheet.
+    void EnableSnapshot(bool enable);
+    bool SnapshotEnabled() const { return snapshotEnabled_; }
+    void SetLogging();
+    void ClearLogging();
+    void SetExcelLogging();
+    void ClearExcelLogging();
+    // The Settings item's check mark follows the main window's flag.
+    void CheckForceCycle(bool checked);
+
+    void OnSnapshot();
+    void OnSelectLogFile();
+    void OnLogParameters();
+    void OnEnableLogging();
+    void OnSendToExcel();
+    void OnToggleExcel();
+    void OnNewPlotWindow();
+    void OnForceContinuousCycle();
+
+    int SettingsPosition() const { return settingsPos_; }
+    int PlotPosition() const { return plotPos_; }
+    int DataPosition() const { return dataPos_; }
+
+  private:
+    CKurvoDlg* main_ = nullptr;
+    int settingsPos_ = -1;
+    int plotPos_ = -1;
+    int dataPos_ = -1;
+    bool snapshotEnabled_ = true;
+};

@@ -1,0 +1,115 @@
+#include "plotstyledlg.hpp"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+using namespace kurvo;
+
+namespace {
+
+// The radio buttons' texts, as the template has them.
+constexpr const char* kStyleTexts[5] = {"Solid", "Dash", "Dot", "DashDot", "DashDotDor"};
+
+QColor ToQColor(ColorRef c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
+ColorRef FromQColor(const QColor& c) {
+    return Rgb(c.red(), c.green(), c.blue());
+}
+
+} // namespace
+
+CPlotStyleDlg::CPlotStyleDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName("CPlotStyleDlg");
+    chooser_ = new QColorDialog(this);
+    chooser_->setWindowFlags(Qt::Widget);
+    chooser_->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
+    chooser_->move(0, 0);
+    const int top = chooser_->sizeHint().height() + 5;
+    const int width = std::max(chooser_->sizeHint().width(), 360);
+    chooser_->resize(width, top - 5);
+
+    auto* styles = new QGroupBox("Line Style", this);
+    styles->setGeometry(7, top, 120, 150);
+    for (int s = 0; s < 5; ++s) {
+        styleButtons_[std::size_t(s)] = new QRadioButton(kStyleTexts[s], styles);
+        styleButtons_[std::size_t(s)]->setGeometry(10, 20 + 25 * s, 100, 22);
+    }
+    auto* thicknessLabel = new QLabel("Thickness", this);
+    thicknessLabel->setGeometry(140, top + 5, 80, 20);
+    thicknessBox_ = new QComboBox(this);
+    thicknessBox_->setGeometry(140, top + 25, 80, 24);
+    auto* symbolLabel = new QLabel("Symbol", this);
+    symbolLabel->setGeometry(240, top + 5, 100, 20);
+    symbolBox_ = new QComboBox(this);
+    symbolBox_->setGeometry(240, top + 25, 110, 24);
+    auto* ok = new QPushButton("OK", this);
+    ok->setGeometry(width - 170, top + 160, 75, 23);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Cancel", this);
+    cancel->setGeometry(width - 85, top + 160, 75, 23);
+    setFixedSize(width, top + 190);
+
+    connect(ok, &QPushButton::clicked, this, &CPlotStyleDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CPlotStyleDlg::reject);
+    connect(styleButtons_[0], &QRadioButton::clicked, this, &CPlotStyleDlg::OnSolid);
+    for (int s = 1; s < 5; ++s)
+        connect(styleButtons_[std::size_t(s)], &QRadioButton::clicked, this,
+                &CPlotStyleDlg::OnBrokenStyle);
+    // Only the user's choice changes the thickness, as the box's own notification does.
+    connect(thicknessBox_, &QComboBox::activated, this, &CPlotStyleDlg::OnThicknessChanged);
+}
+
+void CPlotStyleDlg::OnInitDialog() {
+    if (customColors)
+        for (int i = 0; i < kCustomColors; ++i)
+            QColorDialog::setCustomColor(i, ToQColor((*customColors)[std::size_t(i)]));
+    thicknessBox_->clear();
+    for (int t = 1; t <= 5; ++t)
+        thicknessBox_->addItem(QString::number(t));
+    thicknessBox_->setCurrentIndex(std::clamp(thickness, 1, 5) - 1);
+    symbolBox_->clear();
+    for (const char* name : kSymbolNames)
+        symbolBox_->addItem(name);
+    symbolBox_->setCurrentIndex(std::clamp(symbol, 0, 4));
+    if (lineStyle >= 1 && lineStyle <= 4) {
+        styleButtons_[std::size_t(lineStyle)]->setChecked(true);
+        thicknessBox_->setEnabled(false);
+        thicknessBox_->setCurrentIndex(0);
+    } else {
+        styleButtons_[0]->setChecked(true);
+        thicknessBox_->setEnabled(true);
+    }
+    chooser_->setCurrentColor(ToQColor(color));
+    setWindowTitle(QString("Channel %1 Plot Style").arg(channel));
+}
+
+void CPlotStyleDlg::OnSolid() {
+    thicknessBox_->setEnabled(true);
+    thicknessBox_->setCurrentIndex(std::clamp(thickness, 1, 5) - 1);
+}
+
+void CPlotStyleDlg::OnBrokenStyle() {
+    thicknessBox_->setEnabled(false);
+    thicknessBox_->setCurrentIndex(0); // the stored thickness stays
+}
+
+void CPlotStyleDlg::OnThicknessChanged(int index) {
+    thickness = index + 1;
+}
+
+void CPlotStyleDlg::accept() {
+    for (int s = 0; s < 5; ++s)
+        if (styleButtons_[std::size_t(s)]->isChecked()) lineStyle = s;
+    color = FromQColor(chooser_->currentColor());
+    symbol = std::max(symbolBox_->currentIndex(), 0);
+    if (customColors)
+        for (int i = 0; i < kCustomColors; ++i)
+            (*customColors)[std::size_t(i)] = FromQColor(QColorDialog::customColor(i));
+    QDialog::accept();
+}

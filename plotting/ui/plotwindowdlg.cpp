@@ -1,0 +1,84 @@
+#include "plotwindowdlg.hpp"
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "kurvodefs.hpp"
+#include "kurvodlg.hpp"
+
+using namespace kurvo;
+
+namespace {
+
+constexpr int kClientWidth = 560;
+constexpr int kClientHeight = 380;
+
+} // namespace
+
+CPlotWindowDlg::CPlotWindowDlg(CKurvoDlg* main, int windowNumber)
+    : CResizableDlg(IDD_PLOT_WINDOW, kClientWidth, kClientHeight, main), main_(main), panel_(main) {
+    setObjectName("CPlotWindowDlg");
+    setWindowFlag(Qt::Window);
+    SetWindowNumber(windowNumber);
+    SetBoardNumber(main->BoardNumber());
+    line_ = new QFrame(Client());
+    line_->setFrameShape(QFrame::HLine);
+    line_->setGeometry(0, 0, kClientWidth, 1);
+    placeholder_ = new QFrame(Client());
+    placeholder_->setGeometry(5, 5, kClientWidth - 10, kClientHeight - 10);
+    placeholder_->hide();
+    SetControl(IDC_LINE, line_);
+    SetControl(IDC_WINDOW_PLACEHOLDER, placeholder_);
+    AddAnchor(IDC_LINE, kAnchorStretchRight | kAnchorMoveRight);
+    AddAnchor(IDC_WINDOW_PLACEHOLDER, kAnchorStretchRight | kAnchorStretchDown);
+}
+
+CPlotWindowDlg::~CPlotWindowDlg() {
+    if (!Destroyed()) DestroyWindow();
+}
+
+bool CPlotWindowDlg::OnInitDialog() {
+    CResizableDlg::OnInitDialog();
+    setWindowIcon(main_->windowIcon());
+    auto* bar = new QMenuBar(this);
+    panel_.AppendPlotMenu(bar);
+    connect(bar, &QMenuBar::triggered, this, [this](QAction* a) {
+        if (a->data().isValid()) OnCmdMsg(a->data().toInt());
+    });
+    connect(panel_.PlotMenu(), &QMenu::aboutToShow, &panel_, &CPlotPanel::UpdateGainItems);
+    panel_.SetWindowNumber(WindowNumber());
+    panel_.Prepare(this, IDC_WINDOW_PLACEHOLDER);
+    SetMenuBar(bar);
+    setWindowTitle(QString("Kurvo (%1):  %2")
+                       .arg(WindowNumber())
+                       .arg(QString::fromStdString(main_->BoardText())));
+    return true;
+}
+
+bool CPlotWindowDlg::OnCmdMsg(int id) {
+    if (panel_.OnCmdMsg(id)) return true;
+    if (id == IDOK || id == IDCANCEL) {
+        OnCancel();
+        return true;
+    }
+    return false;
+}
+
+void CPlotWindowDlg::OnSize(int cx, int cy) {
+    CResizableDlg::OnSize(cx, cy);
+    panel_.Layout();
+}
+
+void CPlotWindowDlg::OnDestroy() {
+    panel_.OnDestroy();
+    CResizableDlg::OnDestroy();
+}
+
+void CPlotWindowDlg::OnCancel() {
+    for (int slot = 0; slot < kPlotWindows; ++slot)
+        if (main_->PlotWindow(slot) == this) main_->SetPlotWindow(slot, nullptr);
+    DestroyWindow();
+    deleteLater();
+}
