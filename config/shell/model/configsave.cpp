@@ -89,8 +89,15 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
 
     bool devicesSaved = true;
     if (m_bDevicesLoaded) {
-        if (m_devices.SaveAll(m_environment.GetBoardIniFile()) == 0) {
+        const std::string& iniFile = m_environment.GetBoardIniFile();
+        const int saved = m_devices.SaveAll(iniFile);
+        if (saved == 0) {
             Message(LoadString(kIdsIniFileNeeded));
+            devicesSaved = false;
+        } else if (saved < 0) {
+            // The file could not be written; the previous one is still in place.
+            Message(FormatMessage(kMsgIniWriteFailed, {iniFile}), MsgButtons::Ok,
+                    MsgIcon::Exclamation);
             devicesSaved = false;
         } else {
             for (const auto& board : m_boards)

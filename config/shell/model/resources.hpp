@@ -65,6 +65,8 @@ inline constexpr const char* kMsgNoBackup =
 inline constexpr const char* kMsgWriteFailed =
     "Unable to write the configuration file:\n%s\n\nThe previous content is kept in the "
     "backup file.";
+inline constexpr const char* kMsgIniWriteFailed =
+    "Unable to write the initialization file:\n%s\n\nThe previous file is kept unchanged.";
 inline constexpr const char* kMsgCapsNotLoaded =
     "Unable to load capabilities file:\n%s\n\nThe board keeps its previous capabilities file.";
 

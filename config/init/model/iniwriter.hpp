@@ -1,0 +1,78 @@
+// Writing the board initialization file: a device's section as ordered key/value pairs, list
+// keys, and the whole file written at once.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "devicevalues.hpp"
+#include "inikeys.hpp"
+
+namespace vcfg {
+
+// One [LogicalDevice<n>] section in the making.
+struct CIniSection {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> keys;
+
+    // Adds key = value. A text holding a line break cannot stand in an INI file; the profile
+    // writer refuses it, and so it is left out here too.
+    void Add(const std::string& key, const std::string& value);
+    // The value of key, or null when the section does not hold it (tests, look-ups).
+    const std::string* Find(const std::string& key) const;
+};
+
+// A list as the keys name0, name1, ...: entries joined by ",", at most eight a key. A key also
+// ends before an entry that would take its value past 79 characters, because both readers of
+// the file read a list key into an 80-byte buffer and would cut the entry apart.
+void AddListKeys(CIniSection& out, const char* name, const CStringList& entries);
+
+// Entries "channel(value)" pairing the n-th channel with the n-th value, up to the end of the
+// shorter list.
+CStringList PairedEntries(const CStringList& channels, const CStringList& values);
+
+// Writes the section into file key by key through the profile writer; 0 when the file or the
+// section name is empty, else 1 (the writes' results are not looked at).
+int WriteIniSection(const std::string& file, const CIniSection& section);
+
+// The text of a file holding the sections in order, as the profile writer builds it key by
+// key: "[name]", one "key=value" line per key, an empty line between sections.
+std::string RenderIniFile(const std::vector<CIniSection>& sections);
+
+// Replaces file (a bare name lives in the Windows directory) with text. The text is written
+// to a temporary file first; only then does an existing file become file + ".bak" (an older
+// backup is deleted first; failures of these two steps are not reported), and the new file
+// takes the name in one step. So a failed write leaves the previous file as it was, and no key
+// of the previous file survives in the new one. False when the new file could not be written.
+bool ReplaceIniFile(const std::string& file, const std::string& text);
+
+// The keys of a device's section in the file's order: every key of the table that the kind
+// writes, each from the device's committed text; a text reading "NotSupported" (any case) is
+// left out, except for BoardName, which is always written. The device answers
+// CommittedText(key) (null for a key it does not write) and AddListKeys(key, section).
+template <class Device> void CollectKeys(const Device& device, unsigned kind, CIniSection& out) {
+    for (const IniKeyRow& row : kBoardIniKeys) {
+        if (!(row.kinds & kind)) continue;
+        if (row.list) {
+            device.AddListKeys(row.key, out);
+            continue;
+        }
+        const std::string* value = device.CommittedText(row.key);
+        if (!value) continue;
+        if (row.key != IniKey::BoardName && IsNotSupported(*value)) continue;
+        out.Add(row.name, *value);
+    }
+}
+
+// WriteSection of every device class: collects the section and writes it into file.
+template <class Device>
+int WriteDeviceSection(const Device& device, unsigned kind, const std::string& file,
+                       const std::string& section) {
+    if (file.empty() || section.empty()) return 0;
+    CIniSection out{section, {}};
+    CollectKeys(device, kind, out);
+    return WriteIniSection(file, out);
+}
+
+} // namespace vcfg

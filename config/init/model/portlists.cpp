@@ -1,0 +1,43 @@
+#include "portlists.hpp"
+
+namespace vcfg::portlists {
+
+void ReadPanelSlots(const CSectionReader& reader, const CCapsList& expPanelSel,
+                    const CCapsValue& maxNumExpPanels, CListPair& panels, int& slots) {
+    if (expPanelSel.empty()) return;
+    const int n = PanelSlots(maxNumExpPanels);
+    panels.committed.clear();
+    for (int i = 0; i < n; ++i) {
+        std::string text;
+        bool choice = reader.Get(("ExpansionPanel" + std::to_string(i)).c_str(), &text) &&
+                      IsCapsChoice(expPanelSel, text) == 1;
+        panels.committed.push_back(choice ? text : FirstLabel(expPanelSel));
+    }
+    panels.Sync();
+    slots = n;
+}
+
+void SetDefaultPanelChannels(CListPair& channels, CListPair* gains) {
+    channels.committed.clear();
+    if (gains) gains->committed.clear();
+    for (int i = 0; i < kDefaultPanelChannels; ++i) {
+        channels.committed.push_back(std::to_string(i));
+        if (gains) gains->committed.push_back("1");
+    }
+    channels.Sync();
+    if (gains) gains->Sync();
+}
+
+void AddWholeEntries(CIniSection& out, const char* name, const CStringList& list, int count) {
+    if (count <= 0) return;
+    const std::size_t n = std::min(list.size(), static_cast<std::size_t>(count));
+    AddListKeys(out, name, CStringList(list.begin(), list.begin() + static_cast<long>(n)));
+}
+
+void AddPanelKeys(CIniSection& out, const CStringList& panels) {
+    int k = 0;
+    for (const std::string& panel : panels)
+        out.Add("ExpansionPanel" + std::to_string(k++), panel);
+}
+
+} // namespace vcfg::portlists

@@ -1,0 +1,80 @@
+#include "sectionreader.hpp"
+
+#include <vector>
+
+#include "vorn/cfgtext.h"
+#include "vornplat/numbers.h"
+#include "vornplat/profile.h"
+#include "vornplat/text.h"
+
+namespace vcfg {
+
+bool CSectionReader::Get(const char* key, std::string* text, int size, const char* def) const {
+    std::vector<char> buf(static_cast<std::size_t>(size));
+    vp::ProfileGetString(m_section.c_str(), key, def, buf.data(), size, m_file.c_str());
+    text->assign(buf.data());
+    return !text->empty();
+}
+
+void CSectionReader::Text(const char* key, CSettingPair& setting) const {
+    Read(key, setting, [](const std::string&) { return true; });
+}
+
+void CSectionReader::Truth(const char* key, CSettingPair& setting) const {
+    Read(key, setting, [](const std::string& t) { return vorn::ParseBool(t.c_str()) >= 0; });
+}
+
+void CSectionReader::Number(const char* key, CSettingPair& setting, const char* def) const {
+    std::string text;
+    if (Get(key, &text, kProfileBuffer, def) && IsConfigNumber(text)) setting.Set(text);
+}
+
+bool CSectionReader::Number(const char* key, std::string& value) const {
+    std::string text;
+    if (!Get(key, &text) || !IsConfigNumber(text)) return false;
+    value = text;
+    return true;
+}
+
+void CSectionReader::Choice(const char* key, const CCapsList& list, CSettingPair& setting) const {
+    Read(key, setting, [&](const std::string& t) { return IsCapsChoice(list, t) == 1; });
+}
+
+void CSectionReader::Units(const char* key, CSettingPair& setting, bool allowMseconds) const {
+    Read(key, setting, [&](const std::string& t) {
+        return vp::AsciiIEquals(t, "HERTZ") || vp::AsciiIEquals(t, "TICS") ||
+               (allowMseconds && vp::AsciiIEquals(t, "MSECONDS"));
+    });
+}
+
+void CSectionReader::HoldInRange(std::string& value, const CCapsValue& min, const CCapsValue& max) {
+    if (!min) return; // nothing to fall back on
+    const double v = vp::ParseDouble(value.c_str());
+    if (vp::ParseDouble(min->m_value.c_str()) > v ||
+        (max && vp::ParseDouble(max->m_value.c_str()) < v))
+        value = min->m_value;
+}
+
+void CSectionReader::Rate(const char* key, CSettingPair& setting, const std::string& units,
+                          const CCapsValue& min, const CCapsValue& max) const {
+    std::string text;
+    if (IsNotSupported(setting.committed) || !Get(key, &text)) return;
+    if (vp::AsciiIEquals(units, "HERTZ")) {
+        std::string value = setting.committed;
+        if (vp::ParseDouble(text.c_str()) != 0.0 || text == "0") value = text;
+        HoldInRange(value, min, max);
+        setting.Set(value);
+    } else {
+        setting.Set(IsConfigNumber(text) ? text : "10000");
+    }
+}
+
+void CSectionReader::Bounded(const char* key, CSettingPair& setting, const CCapsValue& min,
+                             const CCapsValue& max) const {
+    std::string text;
+    if (IsNotSupported(setting.committed) || !Get(key, &text) || !IsConfigNumber(text)) return;
+    HoldInRange(text, min, max);
+    setting.Set(text);
+}
+
+} // namespace vcfg
