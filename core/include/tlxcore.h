@@ -163,7 +163,8 @@ TX_API int TX_RtdTemp(float *values, int count, int unit);
  * devices of one kind, -100 no memory. A failed load leaves no environment. */
 TX_API int TX_LoadEnvironment(const char *file);
 /* Releases every logical device, then every board (driver command 103, library unloaded):
- * 1 or the last negative code of a device release; -702 when nothing is loaded. */
+ * 1 or the last negative code of a device release; -702 when nothing is loaded. Not from a
+ * buffer-done callback: the driver library would be unloaded under its own thread. */
 TX_API int TX_ReleaseEnvironment(void);
 /* Stores the environment's user string (80 characters keep 79): 1; -702; -703 null or more
  * than 80 characters. */
