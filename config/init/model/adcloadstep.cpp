@@ -1,6 +1,7 @@
 #include "adcloadstep.hpp"
 
 #include "adcdevice.hpp"
+#include "channellisthandler.hpp"
 
 namespace vcfg {
 
@@ -10,10 +11,12 @@ AdcLoadStep gStep = &ApplyChannelListRules;
 
 } // namespace
 
-// No board family has its channel-list rules yet: every product code is one without a
-// handler.
-int ApplyChannelListRules(CAdcLogicalDevice&) {
-    return 0;
+int ApplyChannelListRules(CAdcLogicalDevice& device) {
+    std::unique_ptr<CChannelListHandler> handler = CreateChannelListHandler(device);
+    if (!handler) return 0;
+    handler->ApplyPanels({}, {});
+    handler->SaveRows();
+    return 1;
 }
 
 AdcLoadStep SetAdcLoadStep(AdcLoadStep step) {

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "boardconfigdlg.hpp"
-#include "initsettingsplaceholder.hpp"
+#include "initsettingsdlg.hpp"
 #include "mainframemodel.hpp"
 
 class QAction;
@@ -41,7 +41,7 @@ class CMainFrame : public QMainWindow, public CMainFrameModel {
     void OnRecentFile(int index);
 
     CBoardConfigDlg m_boardConfigDlg;
-    CInitSettingsPlaceholder m_initSettingsDlg;
+    CInitSettingsDlg m_initSettingsDlg;
 
   protected:
     // Exit and the close box: the save prompt may keep the program open.

@@ -1,0 +1,156 @@
+// The Expansion Panels dialog on analog-input devices of capabilities files written here: the
+// channel-list rules fill the combos, OK asks before the panels change and rebuilds the
+// device's panel and channel lists.
+#include <QComboBox>
+#include <QtTest>
+
+#include "adcdevice.hpp"
+#include "caps.hpp"
+#include "guitestutil.hpp"
+#include "inittestutil.hpp"
+#include "settingsdlg_expansionpanels.hpp"
+#include "settingsdlgguitestutil.hpp"
+
+using namespace vcfg;
+using namespace vcfgtest;
+
+// The Expansion Panels dialog on analog-input devices of capabilities files written here.
+class ExpansionPanelsTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<vcfgtest::GuiEnv> env;
+    CBoardCaps caps;
+    std::unique_ptr<CAdcLogicalDevice> device;
+    std::unique_ptr<CExpansionPanelsDlg> dlg;
+
+    // A device of product code with the panels offered and the stored panel list.
+    void MakeDevice(const std::string& productId, const std::string& panels, int panelSlots,
+                    CStringList stored) {
+        vcinit::RigOptions rig;
+        rig.productId = productId;
+        rig.adcExtra = panels + "MaxNumExpPanels=" + std::to_string(panelSlots) + "\n";
+        // The rich section's own panel keys come after these and are ignored.
+        QCOMPARE(caps.Read(env->dir.Write("rig.cap", vcinit::RichCapsText(rig))), 1);
+        device = std::make_unique<CAdcLogicalDevice>(caps.m_adc[0].get());
+        device->m_nProductCode = static_cast<int>(std::stol(productId));
+        device->m_nPanelSlots = panelSlots;
+        device->ExpansionPanel.committed = device->ExpansionPanel.working = stored;
+        device->ChannelList.working = {"3", "4"};
+        device->GainList.working = {"1", "1"};
+        device->ChannelDataOffsetList.channels.working = {"3"};
+        device->ChannelDataOffsetList.values.working = {"BIPOLAR"};
+        device->ChannelInputConfigList.channels.working = {"3"};
+        device->ChannelInputConfigList.values.working = {"SE"};
+        dlg->m_pDevice = device.get();
+    }
+
+  private slots:
+    void init() {
+        env = std::make_unique<vcfgtest::GuiEnv>();
+        dlg = std::make_unique<CExpansionPanelsDlg>();
+    }
+    void cleanup() {
+        dlg.reset();
+        device.reset();
+        env.reset();
+    }
+
+    void changingTheFirstPanelAsksFirst() {
+        MakeDevice("1",
+                   "ExpPanelSel0=TB7500_16, 1, software\nExpPanelSel1=TB7500_64, 2, software\n"
+                   "ExpPanelSel2=TB7500_TC, 3, software\n",
+                   1, {"TB7500_16"});
+        dlg->Load();
+        QCOMPARE(Items(dlg->PanelCombo(0)), (QStringList{"TB7500_16", "TB7500_64", "TB7500_TC"}));
+        QCOMPARE(Shown(dlg->PanelCombo(0)), QStringLiteral("TB7500_16"));
+        QVERIFY(!dlg->PanelCombo(1)->isEnabled());
+        QCOMPARE(Shown(dlg->GainCombo(0)), QStringLiteral("1"));
+        Choose(dlg->PanelCombo(0), QStringLiteral("TB7500_64"));
+        dlg->OnPanelTypeChanged(0);
+
+        env->prompts.Answer(kIdCancel);
+        dlg->accept();
+        QCOMPARE(dlg->result(), int(QDialog::Rejected));
+        QCOMPARE(env->prompts.Texts(),
+                 std::vector<std::string>{
+                     "Panels have changed.\nAll channel lists will be reset.\n\nContinue?"});
+        QCOMPARE(env->prompts.messages[0].buttons, MsgButtons::OkCancel);
+        QCOMPARE(device->ExpansionPanel.working, CStringList{"TB7500_16"});
+        QCOMPARE(device->ChannelList.working, (CStringList{"3", "4"}));
+
+        dlg->Load();
+        Choose(dlg->PanelCombo(0), QStringLiteral("TB7500_64"));
+        dlg->OnPanelTypeChanged(0);
+        env->prompts.Answer(kIdOk);
+        dlg->accept();
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(device->ExpansionPanel.working, CStringList{"TB7500_64"});
+        QCOMPARE(device->ChannelList.working, CStringList{"0"});
+        QCOMPARE(device->GainList.working, CStringList{"1"});
+        QVERIFY(device->ChannelInputConfigList.channels.working.empty());
+        QCOMPARE(device->ChannelDataOffsetList.values.working, CStringList{"BIPOLAR"});
+        // The new panel's channels were applied to the device.
+        QCOMPARE(device->PanelChannelList.working.size(), std::size_t(64));
+        QCOMPARE(device->MaxEndChan.working, std::string("63"));
+        QCOMPARE(device->ExpansionPanel.committed, CStringList{"TB7500_16"}); // working only
+    }
+
+    void addingAPanelAsksNothing() {
+        MakeDevice("16",
+                   "ExpPanelSel0=K6031HLEX, 1, software\nExpPanelSel1=K6031CLEX, 2, software\n", 2,
+                   {"K6031HLEX"});
+        dlg->Load();
+        QCOMPARE(Shown(dlg->PanelCombo(0)), QStringLiteral("K6031HLEX"));
+        QCOMPARE(Shown(dlg->PanelCombo(1)), QStringLiteral("NONE"));
+        QVERIFY(dlg->PanelCombo(1)->isEnabled());
+        for (int row = 2; row < CExpansionPanelsDlg::kRows; ++row) {
+            QVERIFY(!dlg->PanelCombo(row)->isEnabled());
+            QVERIFY(!dlg->GainCombo(row)->isEnabled());
+        }
+        Choose(dlg->PanelCombo(1), QStringLiteral("K6031CLEX"));
+        dlg->OnPanelTypeChanged(1);
+        dlg->accept();
+        QVERIFY(env->prompts.messages.empty());
+        QCOMPARE(device->ExpansionPanel.working, (CStringList{"K6031HLEX", "K6031CLEX"}));
+        QCOMPARE(device->ChannelList.working, (CStringList{"3", "4"}));
+    }
+
+    void everyRowNoneLeavesOneEntry() {
+        MakeDevice("16", "ExpPanelSel0=NONE, 0, software\nExpPanelSel1=K6031HLEX, 1, software\n", 3,
+                   {"K6031HLEX", "K6031HLEX", "K6031HLEX"});
+        dlg->Load();
+        Choose(dlg->PanelCombo(0), QStringLiteral("NONE"));
+        dlg->OnPanelTypeChanged(0);
+        for (int row = 1; row < 3; ++row) {
+            QCOMPARE(Shown(dlg->PanelCombo(row)), QStringLiteral("NONE"));
+            QVERIFY(!dlg->PanelCombo(row)->isEnabled());
+            QCOMPARE(Shown(dlg->GainCombo(row)), QStringLiteral("n/a"));
+        }
+        env->prompts.Answer(kIdOk);
+        dlg->accept();
+        QCOMPARE(device->ExpansionPanel.working, CStringList{"NONE"});
+    }
+
+    void aBoardWithoutChannelListRulesIsLeftAlone() {
+        MakeDevice("99", "ExpPanelSel0=TB7500_16, 1, software\n", 1, {"TB7500_16"});
+        dlg->Load();
+        for (int row = 0; row < CExpansionPanelsDlg::kRows; ++row) {
+            QVERIFY(!dlg->PanelCombo(row)->isEnabled());
+            QVERIFY(!dlg->GainCombo(row)->isEnabled());
+        }
+        dlg->accept();
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(device->ExpansionPanel.working, CStringList{"TB7500_16"});
+        QCOMPARE(device->ChannelList.working, (CStringList{"3", "4"}));
+        QVERIFY(env->prompts.messages.empty());
+        // Nor does the dialog fail without any device.
+        dlg->m_pDevice = nullptr;
+        dlg->Load();
+        dlg->accept();
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(ExpansionPanelsTest)
+#include "settingsdlg_panels_guitest.moc"

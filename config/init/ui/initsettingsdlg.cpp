@@ -1,0 +1,248 @@
+#include "initsettingsdlg.hpp"
+
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "commands.hpp"
+#include "settingsdlgcontrols.hpp"
+#include "vornconfigapp.hpp"
+
+namespace vcfg {
+
+CInitSettingsDlg::CInitSettingsDlg(CMainFrameModel& frame, QWidget* parent)
+    : CDataDialog(parent), m_frame(frame), m_tree(this),
+      m_okButton(new QPushButton(QStringLiteral("OK"), this)),
+      m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this)), m_ldsStringDlg(this),
+      m_errorControlDlg(this), m_bufferConfigDlg(this), m_dataTransferDlg(this),
+      m_counterParamsDlg(this), m_dmaChannelDlg(this), m_interruptLevelDlg(this),
+      m_expansionPanelsDlg(this), m_channelListDlg(nullptr, this), m_inputConfigDlg(this),
+      m_outputConfigDlg(this), m_dataRangeDlg(this), m_clockDlg(this), m_triggerDlg(this),
+      m_gateDlg(this), m_burstDlg(this), m_filterDlg(this) {
+    setWindowTitle(QStringLiteral("VORN Initialization Settings"));
+    m_okButton->setObjectName(QStringLiteral("button1"));
+    m_cancelButton->setObjectName(QStringLiteral("button2"));
+    m_okButton->setDefault(true);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    buttons->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(&m_tree, 1);
+    layout->addLayout(buttons);
+    resize(560, 320);
+
+    connect(m_okButton, &QPushButton::clicked, this, &CInitSettingsDlg::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &CInitSettingsDlg::reject);
+    connect(&m_tree, &CInitSettingsTree::DoubleClicked, this, &CInitSettingsDlg::OnDblclkTree);
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { OnHelpInfo(QCursor::pos()); });
+    if (CVornConfigApp* app = TheApp()) app->m_pInitSettingsDlg = this;
+}
+
+CInitSettingsDlg::~CInitSettingsDlg() {
+    if (CVornConfigApp* app = TheApp(); app && app->m_pInitSettingsDlg == this)
+        app->m_pInitSettingsDlg = nullptr;
+}
+
+template <class D>
+bool CInitSettingsDlg::AddDeviceNode(D& device, const CBoardNode& board, QTreeWidgetItem* root) {
+    // The board's own text, byte for byte: " 1" or "01" is not board 1.
+    if (device.BoardID != board.GetBoardID()) return false;
+    device.m_tree.hBoard = root;
+    device.m_tree.hDevice = m_tree.InsertItem(root, ToQ(device.DeviceType), kInitItemDevice,
+                                              kImageKey, kImageKeySelected);
+    return true;
+}
+
+template <class D>
+int CInitSettingsDlg::AddItems(D& device, const std::vector<CSettingItem>& items) {
+    auto* node = static_cast<QTreeWidgetItem*>(device.m_tree.hDevice);
+    for (const CSettingItem& item : items)
+        device.m_tree.hSettings[item.key] =
+            m_tree.InsertItem(node, ToQ(item.text), item.ItemData(), kImageKey, kImageKeySelected);
+    return 1;
+}
+
+void CInitSettingsDlg::ForgetItems() {
+    CLogicalDeviceSet& set = m_frame.m_devices;
+    for (auto& d : set.m_adcDevices)
+        d->m_tree.Clear();
+    for (auto& d : set.m_dacDevices)
+        d->m_tree.Clear();
+    for (auto& d : set.m_dinDevices)
+        d->m_tree.Clear();
+    for (auto& d : set.m_dotDevices)
+        d->m_tree.Clear();
+    for (auto& d : set.m_ctrDevices)
+        d->m_tree.Clear();
+    m_tree.clear();
+}
+
+void CInitSettingsDlg::Load() {
+    ForgetItems();
+    m_tree.CreateImageList();
+    CLogicalDeviceSet& set = m_frame.m_devices;
+    for (const auto& boardPtr : m_frame.m_boards) {
+        const CBoardNode& board = *boardPtr;
+        QTreeWidgetItem* root = m_tree.InsertItem(
+            nullptr, ToQ("Board" + board.GetBoardID() + " = " + board.GetBoardName()),
+            kInitItemBoard, kImageBoard, kImageBoard);
+        for (auto& d : set.m_adcDevices)
+            if (AddDeviceNode(*d, board, root)) AddAdcSettingItems(*d, board);
+        for (auto& d : set.m_dacDevices)
+            if (AddDeviceNode(*d, board, root)) AddDacSettingItems(*d, board);
+        for (auto& d : set.m_dinDevices)
+            if (AddDeviceNode(*d, board, root)) AddDinSettingItems(*d, board);
+        for (auto& d : set.m_dotDevices)
+            if (AddDeviceNode(*d, board, root)) AddDotSettingItems(*d, board);
+        for (auto& d : set.m_ctrDevices)
+            if (AddDeviceNode(*d, board, root)) AddCtrSettingItems(*d, board);
+    }
+}
+
+int CInitSettingsDlg::AddAdcSettingItems(CAdcLogicalDevice& device, const CBoardNode&) {
+    return AddItems(device, AdcSettingItems(device));
+}
+int CInitSettingsDlg::AddDacSettingItems(CDacLogicalDevice& device, const CBoardNode&) {
+    return AddItems(device, DacSettingItems(device));
+}
+int CInitSettingsDlg::AddDinSettingItems(CDioLogicalDevice& device, const CBoardNode&) {
+    return AddItems(device, DinSettingItems(device));
+}
+int CInitSettingsDlg::AddDotSettingItems(CDioLogicalDevice& device, const CBoardNode&) {
+    return AddItems(device, DotSettingItems(device));
+}
+int CInitSettingsDlg::AddCtrSettingItems(CCtrLogicalDevice& device, const CBoardNode&) {
+    return AddItems(device, CtrSettingItems(device));
+}
+
+void CInitSettingsDlg::OnDblclkTree() {
+    EditSelectedSetting();
+}
+
+void CInitSettingsDlg::EditSelectedSetting() {
+    QTreeWidgetItem* item = m_tree.currentItem();
+    const unsigned itemData = CInitSettingsTree::ItemData(item);
+    if (!item || !IsInitItemData(itemData)) return;
+    const QTreeWidgetItem* parent = item->parent();
+    if (!parent) return; // a board root
+    // The first device whose node is the item's parent owns the item.
+    CLogicalDeviceSet& set = m_frame.m_devices;
+    for (auto& d : set.m_adcDevices)
+        if (d->m_tree.hDevice == parent) {
+            EditAdcSetting(*d, item, itemData);
+            return;
+        }
+    for (auto& d : set.m_dacDevices)
+        if (d->m_tree.hDevice == parent) {
+            EditDacSetting(*d, item, itemData);
+            return;
+        }
+    for (auto& d : set.m_dinDevices)
+        if (d->m_tree.hDevice == parent) {
+            EditDinSetting(*d, item, itemData);
+            return;
+        }
+    for (auto& d : set.m_dotDevices)
+        if (d->m_tree.hDevice == parent) {
+            EditDotSetting(*d, item, itemData);
+            return;
+        }
+    for (auto& d : set.m_ctrDevices)
+        if (d->m_tree.hDevice == parent) {
+            EditCtrSetting(*d, item, itemData);
+            return;
+        }
+}
+
+int CInitSettingsDlg::EditAdcSetting(CAdcLogicalDevice& device, QTreeWidgetItem*,
+                                     unsigned itemData) {
+    return vcfg::EditAdcSetting(device, itemData, *this);
+}
+int CInitSettingsDlg::EditDacSetting(CDacLogicalDevice& device, QTreeWidgetItem*,
+                                     unsigned itemData) {
+    return vcfg::EditDacSetting(device, itemData, *this);
+}
+int CInitSettingsDlg::EditDinSetting(CDioLogicalDevice& device, QTreeWidgetItem*,
+                                     unsigned itemData) {
+    return vcfg::EditDinSetting(device, itemData, *this);
+}
+int CInitSettingsDlg::EditDotSetting(CDioLogicalDevice& device, QTreeWidgetItem*,
+                                     unsigned itemData) {
+    return vcfg::EditDotSetting(device, itemData, *this);
+}
+int CInitSettingsDlg::EditCtrSetting(CCtrLogicalDevice& device, QTreeWidgetItem*,
+                                     unsigned itemData) {
+    return vcfg::EditCtrSetting(device, itemData, *this);
+}
+
+int CInitSettingsDlg::Run(SettingEditor editor) {
+    using E = SettingEditor;
+    const std::pair<SettingEditor, CDataDialog*> dialogs[] = {
+        {E::LdsString, &m_ldsStringDlg},
+        {E::ErrorControl, &m_errorControlDlg},
+        {E::BufferConfig, &m_bufferConfigDlg},
+        {E::DataTransfer, &m_dataTransferDlg},
+        {E::DmaChannel, &m_dmaChannelDlg},
+        {E::InterruptLevel, &m_interruptLevelDlg},
+        {E::InputConfig, &m_inputConfigDlg},
+        {E::OutputConfig, &m_outputConfigDlg},
+        {E::DataRange, &m_dataRangeDlg},
+        {E::Clock, &m_clockDlg},
+        {E::Trigger, &m_triggerDlg},
+        {E::Gate, &m_gateDlg},
+        {E::Burst, &m_burstDlg},
+        {E::Filter, &m_filterDlg},
+        {E::CounterParams, &m_counterParamsDlg},
+    };
+    for (const auto& [which, dialog] : dialogs)
+        if (which == editor) return dialog->DoModal() == QDialog::Accepted ? 1 : 0;
+    return 0;
+}
+
+int CInitSettingsDlg::RunChannelList(CAdcLogicalDevice& device) {
+    m_channelListDlg.SetDevice(&device);
+    const int result = m_channelListDlg.DoModal();
+    m_channelListDlg.SetDevice(nullptr);
+    return result == QDialog::Accepted ? 1 : 0;
+}
+
+int CInitSettingsDlg::RunExpansionPanels(CAdcLogicalDevice& device) {
+    m_expansionPanelsDlg.m_pDevice = &device;
+    const int result = m_expansionPanelsDlg.DoModal();
+    m_expansionPanelsDlg.m_pDevice = nullptr;
+    return result == QDialog::Accepted ? 1 : 0;
+}
+
+void CInitSettingsDlg::SetItemText(TreeItemHandle item, const std::string& text) {
+    if (item) static_cast<QTreeWidgetItem*>(item)->setText(0, ToQ(text));
+}
+
+void CInitSettingsDlg::OnHelpInfo(const QPoint& globalPos) {
+    QTreeWidgetItem* item = m_tree.itemAt(m_tree.viewport()->mapFromGlobal(globalPos));
+    const unsigned context = CInitSettingsTree::ItemData(item);
+    if (context == 0) return; // the request itself carries no context here
+    if (CVornConfigApp* app = TheApp()) app->WinHelp(context, HELP_CONTEXT);
+}
+
+void CInitSettingsDlg::accept() {
+    m_tree.DeleteImageList();
+    m_frame.m_devices.CommitAll();
+    m_frame.m_bInitSettingsModified = 1;
+    ForgetItems();
+    CDataDialog::accept();
+}
+
+void CInitSettingsDlg::reject() {
+    m_tree.DeleteImageList();
+    m_frame.m_devices.RevertAll();
+    ForgetItems();
+    CDataDialog::reject();
+}
+
+} // namespace vcfg

@@ -1,0 +1,56 @@
+#include "settingsdlg_bufferconfig.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "settingsdlgcontrols.hpp"
+
+namespace vcfg {
+
+CBufferConfigDlg::CBufferConfigDlg(QWidget* parent)
+    : CDataDialog(parent), m_notifyMethod(NewChoiceCombo(this, 1007, true)),
+      m_numOfBuffers(NewEdit(this, 1003)), m_bufferSize(NewEdit(this, 1004)),
+      m_autoInit(NewCheck(
+          this, 1001, QStringLiteral("Auto Initialize the buffers on TX_StartDevice command?"))),
+      m_errOnOverrun(
+          NewCheck(this, 1002, QStringLiteral("Generate an error if a buffers overrun occurs?"))),
+      m_packedData(NewCheck(this, 1020, QStringLiteral("Pack Data?"))) {
+    setWindowTitle(QStringLiteral("Buffer Configurations"));
+    m_packedData->setLayoutDirection(Qt::RightToLeft); // the text stands left of the box
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Buffer Notification Method"), m_notifyMethod);
+    form->addRow(QStringLiteral("Number of Buffers"), m_numOfBuffers);
+    form->addRow(QStringLiteral("Buffer Size"), m_bufferSize);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_autoInit);
+    layout->addWidget(m_errOnOverrun);
+    layout->addWidget(m_packedData, 0, Qt::AlignLeft);
+    AddOkCancel(this, layout);
+    SetDialogFrame(this, DialogFrame::CaptionSystemModal);
+}
+
+void CBufferConfigDlg::Load() {
+    // Without methods to offer the combo stays empty but enabled.
+    FillChoiceCombo(m_notifyMethod, m_pNotifySel, m_strNotifyMethod, true);
+    m_numOfBuffers->setText(ToQ(m_strNumOfBuffers));
+    m_bufferSize->setText(ToQ(m_strBufferSize));
+    m_autoInit->setChecked(m_bAutoInit != 0);
+    m_errOnOverrun->setChecked(m_bErrOnOverrun != 0);
+    m_packedData->setChecked(m_bPackedData != 0);
+    m_packedData->setEnabled(m_bPackedOffered == 1);
+}
+
+void CBufferConfigDlg::Store() {
+    TakeChoice(m_notifyMethod, m_strNotifyMethod);
+    m_strNumOfBuffers = m_numOfBuffers->text().toStdString();
+    m_strBufferSize = m_bufferSize->text().toStdString();
+    m_bAutoInit = m_autoInit->isChecked() ? 1 : 0;
+    m_bErrOnOverrun = m_errOnOverrun->isChecked() ? 1 : 0;
+    m_bPackedData = m_packedData->isChecked() ? 1 : 0;
+}
+
+} // namespace vcfg

@@ -1,0 +1,78 @@
+#include "settingsdlg_clock.hpp"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "settingsdlgcontrols.hpp"
+
+namespace vcfg {
+
+namespace {
+
+constexpr int kFirstHertzOnlyProduct = 7200;
+constexpr int kLastHertzOnlyProduct = 7204;
+
+} // namespace
+
+CClockDlg::CClockDlg(QWidget* parent)
+    : CDataDialog(parent), m_clockMode(NewChoiceCombo(this, 1007, true)),
+      m_clockSource(NewChoiceCombo(this, 1008, true)),
+      m_clockSourceSignal(NewChoiceCombo(this, 1009, true)),
+      m_rateUnits(NewChoiceCombo(this, 1010, true)), m_clockingRate(NewEdit(this, 1003)),
+      m_clockOutput(NewChoiceCombo(this, 1012, true, true)) {
+    setWindowTitle(QStringLiteral("Clock Selections"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Clock Mode"), m_clockMode);
+    form->addRow(QStringLiteral("Clock Source"), m_clockSource);
+    form->addRow(QStringLiteral("Clock Source Signal"), m_clockSourceSignal);
+    form->addRow(QStringLiteral("Clock Rate Units"), m_rateUnits);
+    form->addRow(QStringLiteral("Clock Rate"), m_clockingRate);
+    form->addRow(QStringLiteral("Clock Output"), m_clockOutput);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    AddOkCancel(this, layout);
+    SetDialogFrame(this, DialogFrame::CaptionSystemModal);
+}
+
+void CClockDlg::Load() {
+    FillChoiceCombo(m_clockOutput, m_pClockOutputSel, m_strClockOutput);
+    FillChoiceCombo(m_clockMode, m_pClockModeSel, m_strClockMode);
+
+    m_rateUnits->clear();
+    m_rateUnits->setEnabled(true);
+    m_clockingRate->setText(ToQ(m_strClockingRate));
+    m_clockingRate->setEnabled(true);
+    if (m_pClockSourceSel && !m_pClockSourceSel->empty()) {
+        FillChoiceCombo(m_clockSource, m_pClockSourceSel, m_strClockSource);
+        AddRateUnits(m_rateUnits, m_pClockSourceSel, m_strRateUnits);
+    } else {
+        m_clockSource->clear();
+        m_clockSource->setEnabled(false);
+        m_rateUnits->setEnabled(false);
+        m_clockingRate->setEnabled(false);
+    }
+
+    FillChoiceCombo(m_clockSourceSignal, m_pClockSourceSignalSel, m_strClockSourceSignal);
+
+    if (m_nProductCode >= kFirstHertzOnlyProduct && m_nProductCode <= kLastHertzOnlyProduct) {
+        m_rateUnits->clear();
+        AddComboItem(m_rateUnits, QStringLiteral("HERTZ"));
+        m_rateUnits->setCurrentIndex(0);
+        m_rateUnits->setEnabled(false);
+    }
+}
+
+void CClockDlg::Store() {
+    TakeChoice(m_clockOutput, m_strClockOutput);
+    TakeChoice(m_clockMode, m_strClockMode);
+    TakeChoice(m_clockSource, m_strClockSource);
+    TakeChoice(m_clockSourceSignal, m_strClockSourceSignal);
+    TakeChoice(m_rateUnits, m_strRateUnits);
+    // A disabled rate edit (no clock sources) gives nothing back, so that the rate is not
+    // replaced by whatever the edit holds.
+    if (m_clockingRate->isEnabled()) m_strClockingRate = m_clockingRate->text().toStdString();
+}
+
+} // namespace vcfg

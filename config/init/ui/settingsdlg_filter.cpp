@@ -1,0 +1,35 @@
+#include "settingsdlg_filter.hpp"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "settingsdlgcontrols.hpp"
+
+namespace vcfg {
+
+CFilterDlg::CFilterDlg(QWidget* parent)
+    : CDataDialog(parent), m_filterType(NewChoiceCombo(this, 1007, true)),
+      m_filterFreq(NewEdit(this, 1003)) {
+    setWindowTitle(QStringLiteral("Filter Selections"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Filter Type"), m_filterType);
+    form->addRow(QStringLiteral("Filter Frequency"), m_filterFreq);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    AddOkCancel(this, layout);
+    SetDialogFrame(this, DialogFrame::CaptionSystemModal);
+}
+
+void CFilterDlg::Load() {
+    FillChoiceCombo(m_filterType, m_pFilterTypeSel, m_strFilterType);
+    m_filterFreq->setText(ToQ(m_strFilterFreq));
+}
+
+void CFilterDlg::Store() {
+    TakeChoice(m_filterType, m_strFilterType);
+    m_strFilterFreq = m_filterFreq->text().toStdString();
+}
+
+} // namespace vcfg
