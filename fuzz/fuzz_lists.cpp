@@ -82,7 +82,8 @@ IoBaseAddr=0x300
 
 // How a list's text reads back: every list but the panels (whose text gives codes, not
 // names) sets again from its own text; a table only while its lowest channel is 0, since it
-// holds every channel from 0; panel gains only while no gain is negative (arrays take any).
+// holds every channel from 0; panel gains only while every gain reads back as a number (arrays
+// take any gain; the text of a negative one or of 2147483647 is no gain).
 enum class ReadBack { Always, Never, FromChannel0, NonNegative };
 
 struct Call {
@@ -137,7 +138,7 @@ bool ReadsBack(const Call& c, const ListStruct& stored, int low) {
         return low == 0;
     case ReadBack::NonNegative:
         for (int i = 1; i < stored.count; i += 2)
-            if (stored.values[i] < 0) return false;
+            if (stored.values[i] < 0 || stored.values[i] == INT_MAX) return false;
         return true;
     }
     return false;

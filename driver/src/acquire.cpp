@@ -7,7 +7,7 @@ namespace qbx {
 
 namespace {
 
-constexpr int kSingleBlockMax = 2048; // bytes of the one block of transfer method 1
+constexpr std::uint32_t kSingleBlockMax = 2048; // bytes of the one block of transfer method 1
 
 bool ExternalClock(int source) {
     return source == kClockExternal0 || source == kClockExternal1;
@@ -26,7 +26,8 @@ int CheckInput(Analog& a) {
         if (r.triggerSource != 0) return QBXE_SINGLE_TRIGGER;
         const BufferNode* first = a.list;
         if (!first->header) return QBXE_NO_BUFFERS;
-        if (first->header->byteSize > kSingleBlockMax || first->next != nullptr ||
+        // The size is an unsigned count: a negative one is a block of gigabytes.
+        if (std::uint32_t(first->header->byteSize) > kSingleBlockMax || first->next != nullptr ||
             r.cycleMode == kDrvCycleContinuous)
             return QBXE_SINGLE_BUFFER;
     }
@@ -36,7 +37,7 @@ int CheckInput(Analog& a) {
     return 1;
 }
 
-// Conflicts of output 0's settings (output 1 has none).
+// Conflicts of output 0's settings (output 1 has none), checked before its buffer list.
 int CheckOutput(Analog& a) {
     if (a.slot != 1) return 1;
     const DrvDacRecord& r = *a.dac;
@@ -65,10 +66,10 @@ int CheckCounter(DrvBoard& board, int ld) {
 }
 
 int InitCounter(DrvBoard& board, int ld) {
-    DrvCounterRecord* record = CounterOf(board, ld);
-    if (!record) return QBXE_NOT_READY;
     const int check = CheckCounter(board, ld);
     if (check < 0) return check;
+    DrvCounterRecord* record = CounterOf(board, ld);
+    if (!record) return QBXE_NOT_READY;
     if (Request(board, DrvIoCtrConfigure, record, sizeof *record) != 0) return QBXE_REQUEST_FAILED;
     record->initialised = 1;
     record->inUse = 0;
@@ -88,10 +89,16 @@ bool SingleTransfer(Analog& a) {
 } // namespace
 
 int InitAnalog(Analog& a) {
+    if (a.dac) {
+        const int check = CheckOutput(a);
+        if (check < 0) return check;
+    }
     if (!a.list) return QBXE_NO_BUFFERS;
     a.appCursor = a.list;
-    const int check = a.adc ? CheckInput(a) : CheckOutput(a);
-    if (check < 0) return check;
+    if (a.adc) {
+        const int check = CheckInput(a);
+        if (check < 0) return check;
+    }
 
     // An earlier run may still be delivering: end that before the cursors move.
     a.running.store(0, std::memory_order_seq_cst);

@@ -110,6 +110,11 @@ int QueueBlocks(Analog& a) {
     if (count < 0) return QBXE_QUEUE_FAILED;
     for (const BufferNode* node = a.list; node; node = node->next) {
         if (!node->header || !node->header->data) return QBXE_NO_BUFFERS;
+        // A negative size would reach the kernel as a block of gigabytes.
+        if (node->header->byteSize < 0) {
+            a.lastError.store(int(vp::kErrInvalidParameter), std::memory_order_release);
+            return QBXE_QUEUE_FAILED;
+        }
         if (node->next == a.list) break;
     }
     void* memory = vp::MemAlloc(sizeof(vp::Overlapped) * std::size_t(count));

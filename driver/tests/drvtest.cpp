@@ -23,6 +23,7 @@ BufferList::BufferList(int count, std::uint32_t bytes, bool circular, std::int32
         header->statusFlags = VORN_BUFFER_STATUS_ARMED;
         header->bufferNumber = firstNumber + i;
         auto* prefix = reinterpret_cast<vorn::BufferBlockPrefix*>(memory);
+        prefix->capacity = room;
         prefix->magic = vorn::kBufferBlockMagic;
         prefix->header = header.get();
         auto node = std::make_unique<BufferNode>();

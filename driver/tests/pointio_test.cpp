@@ -178,12 +178,16 @@ TEST_F(PointTest, DigitalPorts) {
 TEST_F(PointTest, CounterInitialisationConflicts) {
     const int bh = OpenWith(7201, 0);
     ASSERT_EQ(_DRV_DriverMain(bh, 104, 16, nullptr), 1);
-    for (int ld : {96, 97, 98, 99})
-        ASSERT_EQ(_DRV_DriverMain(bh, 104, unsigned(ld), nullptr), 1);
+    EXPECT_EQ(_DRV_InitDevice(bh, 98), QBXE_NOT_READY) << "never opened, no conflict";
     ASSERT_EQ(_DRV_SetClkSource(bh, 0, 1220, 0.0, 1), 1);
     ASSERT_EQ(_DRV_SetClkSource(bh, 16, 1221, 0.0, 1), 1);
     ASSERT_EQ(_DRV_SetTriggerOutput(bh, 0, 1), 1);
     ASSERT_EQ(_DRV_SetClkOutput(bh, 0, 1), 1);
+    // The conflicts are checked before the counter's own record is reached.
+    EXPECT_EQ(_DRV_InitDevice(bh, 96), QBXE_CTR96_CLOCK);
+    EXPECT_EQ(_DRV_InitDevice(bh, 99), QBXE_CTR99_CLOCK_OUTPUT);
+    for (int ld : {96, 97, 98, 99})
+        ASSERT_EQ(_DRV_DriverMain(bh, 104, unsigned(ld), nullptr), 1);
     EXPECT_EQ(_DRV_InitDevice(bh, 96), QBXE_CTR96_CLOCK);
     EXPECT_EQ(_DRV_InitDevice(bh, 97), QBXE_CTR97_CLOCK);
     EXPECT_EQ(_DRV_InitDevice(bh, 98), QBXE_CTR98_TRIGGER_OUTPUT);

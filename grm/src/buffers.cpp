@@ -1,7 +1,7 @@
 // Buffer lists. One list is one zero-filled allocation:
 //
 //   [BufferNode x count][BufferHeader x count][pad to 16]
-//   then per buffer: [BufferBlockPrefix (16)][data, rounded up to 16]
+//   then per buffer: [BufferBlockPrefix (32)][data, rounded up to 16]
 //
 // so every data block is 16-byte aligned with its prefix right before it. The library keeps
 // the lists it handed out, so that a free of anything else is refused instead of corrupting
@@ -83,6 +83,7 @@ BufferNode* AllocList(int bytes, int count, int cycleMode) {
         h.statusFlags = VORN_BUFFER_STATUS_ARMED;
         h.bufferNumber = i;
         prefix->header = &h;
+        prefix->capacity = RoundUp(std::size_t(bytes));
         prefix->magic = vorn::kBufferBlockMagic;
         nodes[i].header = &h;
         nodes[i].next = i + 1 < count ? &nodes[i + 1] : nullptr;

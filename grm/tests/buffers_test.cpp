@@ -98,7 +98,18 @@ TEST(Buffers, HeaderOfBlockRejectsOtherAddresses) {
     EXPECT_EQ(vorn::HeaderOfBlock(nullptr), nullptr);
     EXPECT_EQ(vorn::HeaderOfBlock(data + 16), nullptr);
     EXPECT_EQ(vorn::HeaderOfBlock(data + 1), nullptr);
+    EXPECT_EQ(vorn::BlockCapacity(data + 16), 0u);
     EXPECT_EQ(_ZOD_FreeProcBuffer(list), 1);
+}
+
+TEST(Buffers, PrefixCarriesTheRealSizeOfItsBlock) {
+    BufferNode* list = _ZOD_AllocDmaBuffer(70, 2, 1);
+    ASSERT_NE(list, nullptr);
+    for (BufferNode* n = list; n; n = n->next) {
+        EXPECT_EQ(vorn::HeaderOfBlock(n->header->data), n->header);
+        EXPECT_EQ(vorn::BlockCapacity(n->header->data), 80u); // 70 rounded up to 16
+    }
+    EXPECT_EQ(_ZOD_FreeDmaBuffer(list), 1);
 }
 
 } // namespace

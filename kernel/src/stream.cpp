@@ -90,7 +90,9 @@ std::uint32_t Stream::Queue(const OpenDevice& dev, void* data, std::uint32_t siz
     if (SingleBlock()) return vp::kErrInvalidFunction; // the block comes with the start
     BufferHeader* header = vorn::HeaderOfBlock(data);
     if (!header) return vp::kErrInvalidParameter;
-    if (std::uint32_t(header->byteSize) != size || size < SampleBytes()) return vp::kErrBadLength;
+    if (std::uint32_t(header->byteSize) != size || size < SampleBytes() ||
+        size > vorn::BlockCapacity(data))
+        return vp::kErrBadLength;
     if (blocks_.size() >= kMaxBlocks) return vp::kErrNotEnoughMemory;
     for (const Block& b : blocks_)
         if (b.data == data) return vp::kErrInvalidParameter; // filling it twice would be nonsense
@@ -121,7 +123,8 @@ std::uint32_t Stream::Start(const OpenDevice& dev, void* buffer, std::uint32_t s
     if (single) {
         BufferHeader* header = vorn::HeaderOfBlock(buffer);
         if (!header) return vp::kErrInvalidParameter;
-        if (std::uint32_t(header->byteSize) != size || size < SampleBytes())
+        if (std::uint32_t(header->byteSize) != size || size < SampleBytes() ||
+            size > vorn::BlockCapacity(buffer))
             return vp::kErrBadLength;
     } else if (size != RecordSize()) {
         return vp::kErrBadLength;

@@ -113,14 +113,21 @@ TEST_F(RequestsTest, QueuedBlockMustBeDescribedByItsHeader) {
     Device dev;
     SetUpAdc(dev, simtest::MakeAdcRecord({}));
     // A buffer without the prefix (readable memory before it, as the check reads it).
-    alignas(16) unsigned char loose[16 + 64] = {};
+    alignas(16) unsigned char loose[sizeof(vorn::BufferBlockPrefix) + 64] = {};
     vp::Overlapped ov;
-    EXPECT_FALSE(vp::DeviceControl(dev.handle(), DrvIoAdcQueueBuffer, loose + 16, 64, nullptr, &ov));
+    EXPECT_FALSE(vp::DeviceControl(dev.handle(), DrvIoAdcQueueBuffer,
+                                   loose + sizeof(vorn::BufferBlockPrefix), 64, nullptr, &ov));
     EXPECT_EQ(vp::LastError(), vp::kErrInvalidParameter);
     // The request size must be the header's byte size.
     EXPECT_FALSE(vp::DeviceControl(dev.handle(), DrvIoAdcQueueBuffer, blocks.data(0), 62, nullptr,
                                    &blocks.overlapped(0)));
     EXPECT_EQ(vp::LastError(), vp::kErrBadLength);
+    // A header that claims more than the block holds is not believed.
+    blocks.header(0).byteSize = 64 + 16;
+    EXPECT_FALSE(vp::DeviceControl(dev.handle(), DrvIoAdcQueueBuffer, blocks.data(0), 64 + 16,
+                                   nullptr, &blocks.overlapped(0)));
+    EXPECT_EQ(vp::LastError(), vp::kErrBadLength);
+    blocks.header(0).byteSize = 64;
     ASSERT_EQ(blocks.Queue(dev, 0), vp::kErrIoPending);
     // The same block twice would be filled twice.
     vp::Overlapped again;

@@ -40,6 +40,7 @@ Blocks::Blocks(int count, std::uint32_t bytes, std::int32_t firstNumber) {
         std::memset(slot->memory, 0xEE, sizeof(vorn::BufferBlockPrefix) + room);
         void* data = slot->memory + sizeof(vorn::BufferBlockPrefix);
         auto* prefix = reinterpret_cast<vorn::BufferBlockPrefix*>(slot->memory);
+        prefix->capacity = room;
         prefix->magic = vorn::kBufferBlockMagic;
         prefix->header = &slot->header;
         slot->header.id = 1;

@@ -13,10 +13,13 @@
 namespace vorn {
 
 struct BufferBlockPrefix {
-    std::uint64_t magic;  // kBufferBlockMagic while the block is alive
-    BufferHeader* header; // the header that describes the block
+    std::uint64_t magic;    // kBufferBlockMagic while the block is alive
+    BufferHeader* header;   // the header that describes the block
+    std::uint64_t capacity; // bytes that really follow the prefix (the header's byteSize is
+                            // writable by anyone who holds the header, so it is not trusted)
+    std::uint64_t reserved;
 };
-static_assert(sizeof(BufferBlockPrefix) == 16);
+static_assert(sizeof(BufferBlockPrefix) == 32 && sizeof(BufferBlockPrefix) % 16 == 0);
 
 constexpr std::uint64_t kBufferBlockMagic = 0x4B4C42524647585AULL; // "ZXGFRBLK"
 
@@ -28,6 +31,12 @@ inline BufferHeader* HeaderOfBlock(const void* data) {
     if (prefix->magic != kBufferBlockMagic || !prefix->header || prefix->header->data != data)
         return nullptr;
     return prefix->header;
+}
+
+// Bytes of the live block at data, or 0 when data is not the start of a live block.
+inline std::uint64_t BlockCapacity(const void* data) {
+    if (!HeaderOfBlock(data)) return 0;
+    return (reinterpret_cast<const BufferBlockPrefix*>(data) - 1)->capacity;
 }
 
 } // namespace vorn

@@ -1,9 +1,11 @@
 // The life of an analog device's notification thread: many start, stop and initialisation
 // cycles without a stale or lost notice, a release while a callback blocks, a callback that
-// stops or releases its own device, and the single-buffer transfer.
+// stops or releases its own device, the single-buffer transfer, and the checks of an
+// initialisation.
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -193,6 +195,64 @@ TEST_F(LifecycleTest, SingleBufferTransfer) {
     ASSERT_EQ(_DRV_DriverMain(bh, 104, 16, nullptr), 1);
     ASSERT_EQ(_DRV_SetDataTransferMethod(bh, 16, 1), 1);
     EXPECT_EQ(_DRV_StartDevice(bh, 16), QBXE_START_DEVICE);
+}
+
+// The byte size of the single block is an unsigned count: a header that says less than 0
+// bytes asks for a block of gigabytes and is refused like any block above 2048 bytes.
+TEST_F(LifecycleTest, SingleBlockSizeIsUnsigned) {
+    BufferList& one = NewBuffers(1, 64);
+    const int bh = PrepareCallback(0, one, 0);
+    ASSERT_EQ(_DRV_SetDataTransferMethod(bh, 0, 1), 1);
+    for (std::int32_t size : {-2, std::numeric_limits<std::int32_t>::min(), 2049}) {
+        one.header(0).byteSize = size;
+        EXPECT_EQ(_DRV_InitDevice(bh, 0), QBXE_SINGLE_BUFFER) << size;
+        EXPECT_EQ(_DRV_StartDevice(bh, 0), QBXE_SINGLE_BUFFER) << size;
+    }
+    one.header(0).byteSize = 2048;
+    EXPECT_EQ(_DRV_InitDevice(bh, 0), 1);
+}
+
+// A queued block whose header gives a negative byte size would reach the kernel as a block of
+// gigabytes: nothing of the list is queued.
+TEST_F(LifecycleTest, BlocksOfNegativeSizeAreNotQueued) {
+    for (int ld : {0, 16}) {
+        SCOPED_TRACE(ld);
+        BufferList& buffers = NewBuffers(3, 64);
+        const int bh = PrepareCallback(ld, buffers, 0);
+        buffers.header(1).byteSize = -64;
+        EXPECT_EQ(_DRV_InitDevice(bh, ld), QBXE_QUEUE_FAILED);
+        EXPECT_EQ(_DRV_GetBoardError(bh, ld), int(vp::kErrInvalidParameter));
+        VornSimStats stats{};
+        ASSERT_EQ(VornSimGetStats(kName, ld, &stats), 1);
+        EXPECT_EQ(stats.queued, 0);
+        EXPECT_EQ(_DRV_StartDevice(bh, ld), QBXE_QUEUE_FAILED);
+        buffers.header(1).byteSize = 64;
+        EXPECT_EQ(_DRV_InitDevice(bh, ld), 1);
+        ASSERT_EQ(VornSimGetStats(kName, ld, &stats), 1);
+        EXPECT_EQ(stats.queued, 3);
+        Close(bh);
+    }
+}
+
+// The checks of output 0 come before its buffer list is looked at; output 1 has none of them.
+TEST_F(LifecycleTest, OutputChecksComeBeforeTheBufferList) {
+    const int bh = OpenWith(7201, 16);
+    ASSERT_EQ(_DRV_DriverMain(bh, 104, 17, nullptr), 1);
+    ASSERT_EQ(_DRV_DriverMain(bh, 104, 97, nullptr), 1);
+    for (int ld : {16, 17}) {
+        ASSERT_EQ(_DRV_SetDataTransferMethod(bh, ld, 1), 1);
+        ASSERT_EQ(_DRV_SetClkSource(bh, ld, 1220, 0.0, 1), 1);
+    }
+    ASSERT_EQ(_DRV_SetGateSource(bh, 16, 2000, 1), 1);
+    EXPECT_EQ(_DRV_InitDevice(bh, 16), QBXE_SINGLE_GATE);
+    ASSERT_EQ(_DRV_SetGateSource(bh, 16, 0, 0), 1);
+    ASSERT_EQ(_DRV_SetTriggerSource(bh, 16, 1300, 0.0, 1), 1);
+    EXPECT_EQ(_DRV_InitDevice(bh, 16), QBXE_SINGLE_TRIGGER);
+    ASSERT_EQ(_DRV_SetTriggerSource(bh, 16, 0, 0.0, 1), 1);
+    EXPECT_EQ(_DRV_InitDevice(bh, 16), QBXE_CTR97_CLOCK);
+    ASSERT_EQ(_DRV_SetClkSource(bh, 16, 1210, 1000.0, 1), 1);
+    EXPECT_EQ(_DRV_InitDevice(bh, 16), QBXE_NO_BUFFERS);
+    EXPECT_EQ(_DRV_InitDevice(bh, 17), QBXE_NO_BUFFERS);
 }
 
 } // namespace
