@@ -71,6 +71,25 @@ TEST_F(Buffers, KeptReArmedOrRemade) {
     EXPECT_NE(TX_GetBuffPtr(adc, 0)->id, remadeId);
 }
 
+// A kept list the driver refuses to take back ends the initialisation with the driver's code,
+// before any setting is sent; the list stays for the next attempt.
+TEST_F(Buffers, RefusedReArmOfAKeptListEndsTheInitialisation) {
+    int adc = ReadyAdc();
+    BufferHeader* first = TX_GetBuffPtr(adc, 0);
+    ASSERT_NE(first, nullptr);
+    {
+        vt::ScopedEnv refuse("VORN_FAKEDRV__DRV_ClearBufferDoneFlag", "-401011");
+        Lines calls = CallsOf([&] { EXPECT_EQ(TX_InitDevice(adc), -401011); });
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), "_DRV_ClearBufferDoneFlag 3 0 ptr");
+        EXPECT_TRUE(Armed(first));
+    }
+    EXPECT_EQ(TX_StartDevice(adc), TXE_NOT_INITIALISED);
+    EXPECT_EQ(TX_GetBuffPtr(adc, 0), nullptr); // not initialised
+    ASSERT_EQ(TX_InitDevice(adc), 1);
+    EXPECT_EQ(TX_GetBuffPtr(adc, 0), first);
+}
+
 TEST_F(Buffers, KeptListIsNotReArmedWithoutAutoInit) {
     int adc = ReadyAdc({{"NumOfBuffers", "2"}, {"BufferSize", "256"}, {"AutoInitBuffers", "NO"}});
     BufferHeader* first = TX_GetBuffPtr(adc, 0);

@@ -103,6 +103,24 @@ TEST_F(InitDevice, SequenceChecks) {
     }
 }
 
+// A continuous run of one buffer is refused by every kind's sequence before its first setting.
+TEST_F(InitDevice, EveryKindRefusesOneContinuousBuffer) {
+    IniDoc caps = rt::BufferedDacCaps();
+    for (const char* kind : {"DAC0", "DIN0", "DOT0", "CTR0"})
+        caps.Set(kind, "CycleModeSel1", "CONTINUOUS_CYCLE, 2, software");
+    const std::vector<std::pair<std::string, std::string>> keys = {
+        {"CycleMode", "CONTINUOUS_CYCLE"}, {"NumOfBuffers", "1"}, {"BufferSize", "256"}};
+    Load(caps, rt::BoardIni({{"DAC0", keys}, {"DIN0", keys}, {"DOT0", keys}, {"CTR0", keys}}));
+    for (const char* kind : {"DAC0", "DIN0", "DOT0", "CTR0"}) {
+        SCOPED_TRACE(kind);
+        int h = Alloc(kind);
+        Lines calls = CallsOf([&] { EXPECT_EQ(TX_InitDevice(h), TXE_ONE_BUFFER_CONTINUOUS); });
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().rfind("_DRV_SetErrOnTriggerOverrun 3 ", 0), 0u) << calls.back();
+        EXPECT_EQ(TX_StartDevice(h), TXE_NOT_INITIALISED);
+    }
+}
+
 TEST_F(InitDevice, StartNeedsAnInitialisedIdleDevice) {
     Load(tt::TestCaps(), rt::BoardIni({{"ADC0", {{"NumOfBuffers", "3"}, {"BufferSize", "256"}}}}));
     int adc = Alloc("ADC0");

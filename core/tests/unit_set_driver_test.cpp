@@ -121,6 +121,46 @@ TEST_F(SetDriver, SoftwareGate) {
     EXPECT_EQ(TX_GetSwGateStatus(Handle("ADC0")), TXE_NO_DRV_GET_SW_GATE);
 }
 
+// Bad handles are refused before anything else: no driver is loaded or called.
+TEST_F(SetDriver, BadHandlesReachNoDriver) {
+    LoadWith("libfakedrv_full.so");
+    int released = Handle("DOT0");
+    ASSERT_EQ(TX_ReleaseDevice(released), released);
+    log().Clear();
+    for (int h : {-1, 1024, released}) {
+        SCOPED_TRACE(h);
+        double rate = 7.0;
+        PortStruct port{};
+        EXPECT_EQ(TX_GetActualClkRate(h, &rate), TXE_BAD_HANDLE);
+        EXPECT_EQ(TX_GetMaxClkRate(h, &rate), TXE_BAD_HANDLE);
+        EXPECT_EQ(rate, 7.0);
+        EXPECT_EQ(TX_SetSwGate(h, -1), TXE_BAD_HANDLE);
+        EXPECT_EQ(TX_GetSwGateStatus(h), TXE_BAD_HANDLE);
+        EXPECT_EQ(TX_SetPortStruct(h, &port), TXE_BAD_HANDLE);
+        EXPECT_EQ(TX_GetPortStruct(h, &port), TXE_BAD_HANDLE);
+        EXPECT_EQ(TX_GetNumberOfChans(h), TXE_BAD_HANDLE);
+    }
+    EXPECT_TRUE(log().Lines().empty());
+}
+
+// A stored code that no entry of its list holds has no name: the name getter answers -1 and
+// writes nothing, the record getter still answers 1 with that name field untouched.
+TEST_F(SetDriver, StoredCodeWithoutAnEntry) {
+    int h = Handle("ADC0");
+    Adc()->DataCode = 99;
+    Adc()->TrigMode = 99;
+    char name[8];
+    std::memset(name, 'x', sizeof name);
+    EXPECT_EQ(TX_GetDataCode(h, name, sizeof name), TXE_NOT_OFFERED);
+    EXPECT_EQ(std::string(name, sizeof name), std::string(sizeof name, 'x'));
+    TriggerStruct t;
+    std::memset(&t, 0x5A, sizeof t);
+    ASSERT_EQ(TX_GetTriggerStruct(h, &t), 1);
+    EXPECT_EQ(t.mode, 99);
+    EXPECT_EQ(t.modeName[0], 0x5A);
+    EXPECT_STREQ(t.sourceName, "alpha");
+}
+
 // A channel list set on an initialised analog input that is not running goes to the driver
 // at once, and the driver's answer is the call's.
 TEST_F(SetDriver, ChannelListReachesAnInitialisedStoppedAnalogInput) {

@@ -42,6 +42,13 @@ std::int16_t DemoSample(std::int32_t channel, int wordIndex) {
     return std::int16_t(static_cast<int>(s));
 }
 
+std::uint32_t DemoWaitMs(std::int64_t dueTicks, std::int64_t* carryTicks) {
+    constexpr std::int64_t kTicksPerMs = 10000;
+    const std::int64_t due = std::max<std::int64_t>(dueTicks, 0) + *carryTicks;
+    *carryTicks = due % kTicksPerMs;
+    return std::uint32_t(due / kTicksPerMs);
+}
+
 } // namespace kurvo
 
 namespace {
@@ -58,10 +65,10 @@ CDemoSimulator::CDemoSimulator(const kurvo::DemoSetup& setup)
     ackEvent_ = vp::EventCreate(false, false);
     stopEvent_ = vp::EventCreate(false, false);
     doneEvent_ = vp::EventCreate(false, false);
-    // Due time of one buffer: entries x sample period, in whole milliseconds here.
-    double ms = double(volts_.size()) * setup.samplePeriod * 1000.0;
-    if (!std::isfinite(ms) || ms < 0.0) ms = 0.0;
-    periodMs_ = std::uint32_t(std::min(ms, kMaxPeriodMs));
+    // Due time of one buffer: entries x sample period, in 100-nanosecond units.
+    double ticks = double(volts_.size()) * setup.samplePeriod * 10000000.0;
+    if (std::isnan(ticks) || ticks < 0.0) ticks = 0.0;
+    dueTicks_ = std::int64_t(std::min(ticks, kMaxPeriodMs * double(kTicksPerMs)));
     header_.data = samples_.data();
     header_.byteSize = int(samples_.size() * sizeof(std::int16_t));
     header_.statusFlags = VORN_BUFFER_STATUS_DONE;
@@ -79,6 +86,7 @@ bool CDemoSimulator::Start() {
     running_.store(1);
     counter_ = 0;
     position_ = 0;
+    carryTicks_ = 0;
     vp::EventReset(ackEvent_);
     vp::EventReset(stopEvent_);
     vp::EventReset(doneEvent_);
@@ -132,7 +140,8 @@ void CDemoSimulator::Run() {
                         reinterpret_cast<std::intptr_t>(&header_));
         vp::Wait(ackEvent_, vp::kInfinite);
         // The stop event ends the buffer period at once.
-        if (running_.load()) vp::Wait(stopEvent_, periodMs_);
+        const std::uint32_t waitMs = kurvo::DemoWaitMs(dueTicks_, &carryTicks_);
+        if (running_.load()) vp::Wait(stopEvent_, waitMs);
     }
     vp::EventSet(doneEvent_);
 }

@@ -16,6 +16,12 @@ namespace kurvo {
 // The sample of channel c at word index i of a buffer (fractions truncated toward zero).
 std::int16_t DemoSample(std::int32_t channel, int wordIndex);
 
+// The whole milliseconds to wait after a buffer whose period is dueTicks (100-nanosecond
+// units). Waits come in milliseconds only, so the rest of a millisecond is carried in
+// *carryTicks to the next buffer: the buffers keep the device's period on average instead of
+// coming early (or with no pause at all below one millisecond).
+std::uint32_t DemoWaitMs(std::int64_t dueTicks, std::int64_t* carryTicks);
+
 // What the generator needs of the main window.
 struct DemoSetup {
     vp::WindowId window = 0;
@@ -47,8 +53,10 @@ class CDemoSimulator {
     const BufferHeader* Header() const { return &header_; }
     const float* Volts() const { return volts_.data(); }
     int Entries() const { return int(volts_.size()); }
-    // One buffer period in milliseconds (entries x sample period).
-    std::uint32_t PeriodMs() const { return periodMs_; }
+    // One buffer period (entries x sample period) in 100-nanosecond units, and in whole
+    // milliseconds.
+    std::int64_t DueTicks() const { return dueTicks_; }
+    std::uint32_t PeriodMs() const { return std::uint32_t(dueTicks_ / kTicksPerMs); }
 
   private:
     static std::uint32_t ThreadProc(void* self);
@@ -68,5 +76,7 @@ class CDemoSimulator {
     vp::Handle ackEvent_ = vp::kNullHandle;
     vp::Handle stopEvent_ = vp::kNullHandle;
     vp::Handle doneEvent_ = vp::kNullHandle;
-    std::uint32_t periodMs_ = 0;
+    static constexpr std::int64_t kTicksPerMs = 10000;
+    std::int64_t dueTicks_ = 0;
+    std::int64_t carryTicks_ = 0; // the part of a millisecond not yet waited
 };

@@ -78,10 +78,13 @@ void CTermBoardChannelHandler::SetInputConfig(int row, const CCellText& text) {
     }
     if (SameText(*text, m_strInputConfig)) return;
     const TermBoard* board = FindTermBoard(Panel(), false);
-    const bool toDifferential = SameText(*text, kDifferential);
-    if (toDifferential && board && !ConfirmRemoveRange(board->removedLow, board->removedHigh))
+    // The board offers two configurations, so leaving any but "DIFFERENTIAL" is the change to
+    // it: the question guards every such change.
+    if (m_strInputConfig != kDifferential && board &&
+        !ConfirmRemoveRange(board->removedLow, board->removedHigh))
         return;
     m_strInputConfig = *text;
+    const bool toDifferential = SameText(m_strInputConfig, kDifferential);
     for (int r = 0; r < RowCount(); ++r) {
         const int ch = RowChannel(r);
         if (ch < 0 || IsThermocoupleChannel(ch)) continue;

@@ -131,6 +131,44 @@ TEST_F(TermBoardTest, OtherTerminalBoardsKeepTheirThermocoupleList) {
     EXPECT_EQ(device->ChannelList.working, Strings{"1"});
 }
 
+// Any change made while the configuration is not "DIFFERENTIAL" asks first: with the board's
+// two configurations that is the change to differential. A third configuration offered is
+// guarded the same way, and then nothing is removed.
+TEST_F(TermBoardTest, TheQuestionFollowsTheConfigurationThatIsLeft) {
+    Labels(caps.InputConfigSel, {"SINGLE_ENDED", "DIFFERENTIAL", "PSEUDO_DIFFERENTIAL"});
+    struct Case {
+        const char* from;
+        const char* to;
+        bool asked;
+    } cases[] = {
+        {"SINGLE_ENDED", "DIFFERENTIAL", true},
+        {"SINGLE_ENDED", "PSEUDO_DIFFERENTIAL", true},
+        {"PSEUDO_DIFFERENTIAL", "DIFFERENTIAL", true},
+        {"DIFFERENTIAL", "SINGLE_ENDED", false},
+        {"DIFFERENTIAL", "PSEUDO_DIFFERENTIAL", false},
+    };
+    for (const Case& c : cases) {
+        for (int answer : {kIdNo, kIdYes}) {
+            Device(2, {"TB7500_16"});
+            device->InputConfig.working = c.from;
+            SetList({"1", "9"});
+            MemoryGrid g;
+            auto handler = Attach(g);
+            const Strings before = g.Channels(); // differential drops 9 at load
+            prompts.Clear();
+            prompts.Answer(answer);
+            handler->SetInputConfig(0, std::string(c.to));
+            EXPECT_EQ(Messages(), c.asked ? Strings{kRemoveMsg} : Strings{}) << c.from << c.to;
+            const bool changed = !c.asked || answer == kIdYes;
+            EXPECT_EQ(handler->InputConfig(), changed ? c.to : c.from) << c.from << c.to;
+            const bool removed = changed && std::string(c.to) == "DIFFERENTIAL";
+            EXPECT_EQ(g.Channels(), removed ? Strings{"1"} : before);
+            EXPECT_EQ(g(0, 2).text, changed ? c.to : c.from);
+            prompts.answers.clear();
+        }
+    }
+}
+
 TEST_F(TermBoardTest, WithoutAKnownTerminalBoardTheRowsShowTheNewConfiguration) {
     Device(2, {"NONE"});
     SetList({"0"});

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <functional>
 
 #include "brdmenu.hpp"
 #include "guitest.hpp"
@@ -122,6 +123,40 @@ TEST_F(KurvoDlgTest, RunPlotsAndLogsEveryBuffer) {
     EXPECT_EQ(KurvoProfile::GetString("Setup-102-0-0", "SnapshotFileName", ""),
               dir().File("snap.txt"));
     EXPECT_EQ(KurvoProfile::GetInt("Setup-141-0-1", "Scale", -1), 0) << "the plot window's panel";
+}
+
+// A buffer that comes back with an error, or that cannot be handed back, stops the run with
+// its message; the device stays open and the next Start runs again.
+TEST_F(KurvoDlgTest, BufferErrorsStopTheRunWithTheirMessage) {
+    struct Case {
+        const char* name;
+        std::function<void()> inject;
+        bool afterStart;     // the start itself must not meet the failure
+        const char* message; // its beginning
+    };
+    const auto errorFlags = [] { VornSimInjectBufferError("vorndm32", 0, 1, 0x2a); };
+    const Case cases[] = {
+        {"error flags", errorFlags, false, "Buffer error, Error Flags = 2a"},
+        {"hand-back refused", [] { VornSimFailRequest("vorndm32", DrvIoAdcRearmBuffer, 31, 1); },
+         true, "TX_ClearBufferDoneFlag error = fff"},
+        {"error flags again", errorFlags, false, "Buffer error, Error Flags = 2a"},
+    };
+    auto dlg = Open();
+    for (const Case& c : cases) {
+        if (!c.afterStart) c.inject();
+        dlg->OnCmdMsg(IDC_START);
+        ASSERT_TRUE(dlg->Running()) << c.name;
+        if (c.afterStart) c.inject();
+        ASSERT_TRUE(kt::WaitFor([&] { return !dlg->Running(); })) << c.name;
+        const auto texts = prompts.TakeTexts();
+        ASSERT_EQ(texts.size(), 1u) << c.name;
+        EXPECT_EQ(texts[0].rfind(c.message, 0), 0u) << texts[0];
+        EXPECT_EQ(dlg->StartButton()->text(), "Start") << c.name;
+        EXPECT_TRUE(dlg->Menu()->SnapshotEnabled()) << c.name;
+        EXPECT_GE(dlg->Acquisition().Handle(), 0) << c.name;
+        QTest::qWait(20); // messages posted before the stop are not read
+        EXPECT_TRUE(prompts.TakeTexts().empty()) << c.name;
+    }
 }
 
 TEST_F(KurvoDlgTest, DemoModeWhenTheBoardCannotStart) {

@@ -125,4 +125,32 @@ TEST_F(DemoSimulatorTest, PeriodOfOneBuffer) {
     EXPECT_EQ(CDemoSimulator(setup_).PeriodMs(), 0u);
 }
 
+// Buffer periods that are not whole milliseconds keep their rate: what one wait cannot hold
+// goes to the next one.
+TEST_F(DemoSimulatorTest, PartsOfAMillisecondAreCarriedToTheNextBuffer) {
+    struct Case {
+        int bufferSize;
+        double samplePeriod;
+        std::int64_t dueTicks;
+    };
+    for (const Case& c : {Case{2, 0.0009765625, 9765},    // one entry: 0.9765 ms
+                          Case{256, 1.0 / 65536, 19531},  // 128 entries: 1.9531 ms
+                          Case{2000, 0.001, 10000000}}) { // 1000 entries at 1 kHz: 1 s
+        setup_.bufferSize = c.bufferSize;
+        setup_.samplePeriod = c.samplePeriod;
+        EXPECT_EQ(CDemoSimulator(setup_).DueTicks(), c.dueTicks) << c.bufferSize;
+        std::int64_t carry = 0;
+        std::int64_t waited = 0;
+        constexpr int kBuffers = 1000;
+        for (int k = 0; k < kBuffers; ++k)
+            waited += kurvo::DemoWaitMs(c.dueTicks, &carry);
+        EXPECT_EQ(waited, c.dueTicks * kBuffers / 10000) << c.bufferSize;
+        EXPECT_GE(carry, 0);
+        EXPECT_LT(carry, 10000);
+    }
+    std::int64_t carry = 0;
+    EXPECT_EQ(kurvo::DemoWaitMs(-5, &carry), 0u);
+    EXPECT_EQ(carry, 0) << "a negative period waits nothing and carries nothing";
+}
+
 } // namespace
