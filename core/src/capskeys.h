@@ -25,7 +25,7 @@ enum class Rule : std::uint8_t {
     Positive,         // above 0
     AtLeastOne,       // 1 or more
     AtLeastOneOrNone, // 1 or more, or -1 for no limit (stored as 2147483647)
-    PanelCount,       // 0 to 255; 256 or more has a code of its own
+    PanelCount,       // below 256; 256 or more has a code of its own
 };
 
 // When a key is read at all; a key that is not read gets its absent value.

@@ -77,7 +77,7 @@ int CheckNumber(const KeyDef& def, int* value) {
         if (*value == -1) *value = INT_MAX; // no limit
         return *value >= 1 ? 1 : def.badCode;
     case Rule::PanelCount:
-        if (*value < 0) return def.badCode;
+        // A count below 1 means no panels (their list is then not read); it is no error.
         return *value >= 256 ? TXE_CAPS_TOO_MANY_EXP_PANELS : 1;
     }
     return 1;

@@ -181,7 +181,10 @@ TEST_F(CapsEdgeTest, RequiredKeysOfEachKind) {
 TEST_F(CapsEdgeTest, ExpansionPanels) {
     tlx::AdcCaps caps{};
     EXPECT_EQ(Adc("MaxNumExpPanels=256\n"), TXE_CAPS_TOO_MANY_EXP_PANELS);
-    EXPECT_EQ(Adc("MaxNumExpPanels=-1\n"), TXE_CAPS_MAX_NUM_EXP_PANELS);
+    // A negative count is a number like any other: no panels, and their list is not read.
+    ASSERT_EQ(Adc("MaxNumExpPanels=-1\nExpPanelSel0=a 1\n", &caps), 1);
+    EXPECT_EQ(caps.MaxNumExpPanels, -1);
+    EXPECT_EQ(caps.ExpPanelSel, nullptr);
     EXPECT_EQ(Adc("MaxNumExpPanels=many\n"), TXE_CAPS_MAX_NUM_EXP_PANELS);
     EXPECT_EQ(Adc("MaxNumExpPanels=255\nExpPanelSel0=a 1\n"), TXE_CAPS_EXP_PANEL_SEL);
     // No panels: the list is not read, not even when it is broken.

@@ -24,6 +24,7 @@ void CBoardConfigModel::Begin() {
     m_boards.clear();
     m_nBoardCount = 0;
     m_bDeletedBoard = false;
+    m_deletedIniBoardIDs.clear();
     for (const auto& board : m_frame.m_boards) {
         m_boards.push_back(std::make_unique<CBoardNode>(*board));
         ++m_nBoardCount;
@@ -43,6 +44,9 @@ void CBoardConfigModel::Commit() {
     // A deletion counts as a change once it is accepted; Cancel brings the board back.
     if (m_bDeletedBoard) m_frame.m_bBoardsModified = 1;
     m_bDeletedBoard = false;
+    m_frame.m_releasedIniBoardIDs.insert(m_frame.m_releasedIniBoardIDs.end(),
+                                         m_deletedIniBoardIDs.begin(), m_deletedIniBoardIDs.end());
+    m_deletedIniBoardIDs.clear();
     m_frame.LoadAllDevices();
 }
 
@@ -51,6 +55,7 @@ void CBoardConfigModel::Cancel() {
     m_boards.clear();
     m_nBoardCount = 0;
     m_bDeletedBoard = false;
+    m_deletedIniBoardIDs.clear();
 }
 
 bool CBoardConfigModel::EditBoardIniFile() {
@@ -73,7 +78,8 @@ CBoardNode* CBoardConfigModel::AddBoard() {
     board->SetBoardCapsFile(path);
     if (!board->LoadCaps(path)) return nullptr;
 
-    const std::string n = std::to_string(m_nBoardCount);
+    const long long number = m_nBoardCount;
+    const std::string n = std::to_string(number);
     board->SetSectionName("Board" + n);
     board->SetFileName(m_frame.m_strConfigPath);
     board->SetBoardString(kNewBoardString);
@@ -85,9 +91,13 @@ CBoardNode* CBoardConfigModel::AddBoard() {
     board->SetDeviceSystemDrv(board->CapsSystemDriver());
     board->SetIoBaseAddr(ValueOf(board->GetCaps()->DefaultIoAddress));
     // The board's number finds its devices in the board initialization file, unless that
-    // number's devices belong to another board that was renumbered.
+    // number's devices belong to another board that was renumbered, or to one that left.
+    // Numbers compare as the board initialization file's reader compares them.
+    auto isN = [&](const std::string& id) { return !id.empty() && ParseDecimal(id) == number; };
     bool claimed = std::any_of(m_boards.begin(), m_boards.end(),
-                               [&](const auto& b) { return b->GetIniBoardID() == n; });
+                               [&](const auto& b) { return isN(b->GetIniBoardID()); }) ||
+                   std::any_of(m_deletedIniBoardIDs.begin(), m_deletedIniBoardIDs.end(), isN) ||
+                   m_frame.IsReleasedIniBoardID(n);
     board->SetIniBoardID(claimed ? std::string() : n);
     m_boards.push_back(std::move(board));
     return m_boards.back().get();
@@ -97,6 +107,7 @@ bool CBoardConfigModel::DeleteBoard(const CBoardNode* board) {
     auto it = std::find_if(m_boards.begin(), m_boards.end(),
                            [&](const auto& b) { return b.get() == board; });
     if (it == m_boards.end()) return false;
+    if (!(*it)->GetIniBoardID().empty()) m_deletedIniBoardIDs.push_back((*it)->GetIniBoardID());
     m_boards.erase(it);
     m_bDeletedBoard = true;
     int k = 0;

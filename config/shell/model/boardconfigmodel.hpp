@@ -60,6 +60,9 @@ class CBoardConfigModel {
     std::vector<std::unique_ptr<CBoardNode>> m_boards;
     int m_nBoardCount = 0;
     bool m_bDeletedBoard = false;
+    // The BoardIDs under which the deleted boards' devices stand in the board initialization
+    // file; they join the frame's released numbers at OK.
+    std::vector<std::string> m_deletedIniBoardIDs;
 };
 
 } // namespace vcfg

@@ -90,7 +90,10 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
     bool devicesSaved = true;
     if (m_bDevicesLoaded) {
         const std::string& iniFile = m_environment.GetBoardIniFile();
-        const int saved = m_devices.SaveAll(iniFile);
+        // The texts that stand in BoardIniFile until a file is chosen end in '?', which no
+        // file name of the boards' home platform may hold; such a text names no file to make.
+        const bool namesAFile = iniFile.find_first_of("?*<>|\"") == std::string::npos;
+        const int saved = namesAFile ? m_devices.SaveAll(iniFile) : 0;
         if (saved == 0) {
             Message(LoadString(kIdsIniFileNeeded));
             devicesSaved = false;
@@ -102,6 +105,7 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
         } else {
             for (const auto& board : m_boards)
                 board->SetIniBoardID(board->GetBoardID());
+            m_releasedIniBoardIDs.clear(); // their devices are no longer in the file
         }
     }
 

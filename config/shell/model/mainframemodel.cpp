@@ -16,6 +16,7 @@ CMainFrameModel::~CMainFrameModel() {
 
 int CMainFrameModel::LoadConfiguration(const std::string& path) {
     m_registeredDrivers.clear();
+    m_releasedIniBoardIDs.clear();
     if (m_strConfigPath.find('/') != std::string::npos)
         m_strConfigFolder = FolderOf(m_strConfigPath);
     if (m_environment.Read(path, "Environment") == 0) return 0;
@@ -26,7 +27,10 @@ int CMainFrameModel::LoadConfiguration(const std::string& path) {
         int result = board->Read(path, section);
         if (result == 0) return 0;
         if (result == -1) break;
-        if (!board->GetCaps()) continue; // the user let the board go
+        if (!board->GetCaps()) { // the user let the board go, and its devices with it
+            m_releasedIniBoardIDs.push_back(board->GetIniBoardID());
+            continue;
+        }
         // The kept boards are numbered 0, 1, 2 ... whatever their sections said; the
         // renumbering alone is no change of the user's.
         std::string k = std::to_string(m_boards.size());
@@ -53,6 +57,13 @@ int CMainFrameModel::FreeBoards() {
     return 1;
 }
 
+bool CMainFrameModel::IsReleasedIniBoardID(const std::string& id) const {
+    if (id.empty()) return false;
+    for (const std::string& released : m_releasedIniBoardIDs)
+        if (!released.empty() && ParseDecimal(released) == ParseDecimal(id)) return true;
+    return false;
+}
+
 bool CMainFrameModel::IsModified() const {
     if (m_environment.IsChanged() || m_bBoardsModified || m_bInitSettingsModified) return true;
     for (const auto& board : m_boards)
@@ -65,6 +76,7 @@ void CMainFrameModel::ClearConfiguration() {
     m_devices.RemoveAllDevices();
     m_devices.NoOp();
     FreeBoards();
+    m_releasedIniBoardIDs.clear();
     m_bBoardsModified = 0;
     m_bInitSettingsModified = 0;
     m_bDevicesLoaded = 0;

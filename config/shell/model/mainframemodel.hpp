@@ -78,6 +78,14 @@ class CMainFrameModel {
     int m_bBoardsModified = 0;
     int m_bInitSettingsModified = 0;
     int m_bDevicesLoaded = 0;
+    // The BoardID texts under which the board initialization file still holds the devices of
+    // boards that left the configuration (dropped at load, deleted by the Board Configurations
+    // dialog) until the next save rewrites it; a board added under such a number must not
+    // take them.
+    std::vector<std::string> m_releasedIniBoardIDs;
+    // True when the board initialization file's devices stored under id belong to a board
+    // that left the configuration.
+    bool IsReleasedIniBoardID(const std::string& id) const;
 
   private:
     // Reset of the environment, no devices, no boards, the three flags cleared.

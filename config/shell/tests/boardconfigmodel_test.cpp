@@ -2,6 +2,7 @@
 // edits, OK and Cancel.
 #include <gtest/gtest.h>
 
+#include "adcdevice.hpp"
 #include "boardconfigmodel.hpp"
 #include "registrykey.hpp"
 #include "resources.hpp"
@@ -128,6 +129,68 @@ TEST_F(BoardConfigModelTest, ANewBoardDoesNotTakeTheDevicesOfARenumberedOne) {
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->GetBoardID(), "2");
     EXPECT_EQ(board->GetIniBoardID(), ""); // devices of number 2 belong to board 1 now
+}
+
+// The devices stored under the number of a board that was deleted, or dropped at load, went
+// with that board: a board added later under the same number starts from defaults. Devices
+// stored under a number no board ever had are still taken.
+TEST_F(BoardConfigModelTest, ANewBoardDoesNotTakeTheDevicesOfADeletedOne) {
+    dir().Write("board.ini", "[LogicalDevice0]\nDeviceType=ADC0\nBoardID=2\nLdsString=Old two\n"
+                             "[LogicalDevice1]\nDeviceType=ADC0\nBoardID=3\nLdsString=Spare\n");
+    auto ldsOf = [&](const std::string& id) {
+        for (const auto& device : frame_.m_devices.m_adcDevices)
+            if (device->BoardID == id) return device->LdsString.committed;
+        return std::string("none");
+    };
+    // Deleted and added in one run.
+    {
+        CBoardConfigModel work(frame_);
+        work.Begin();
+        ASSERT_TRUE(work.DeleteBoard(work.Boards()[2].get()));
+        prompts.Choose(abc_);
+        vcfg::CBoardNode* board = work.AddBoard();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->GetBoardID(), "2");
+        EXPECT_EQ(board->GetIniBoardID(), "");
+        work.Commit();
+        EXPECT_NE(ldsOf("2"), "Old two");
+    }
+    // Deleted in one run, added in the next before anything was saved.
+    {
+        CBoardConfigModel work(frame_);
+        work.Begin();
+        ASSERT_TRUE(work.DeleteBoard(work.Boards()[2].get()));
+        work.Commit();
+        work.Begin();
+        prompts.Choose(abc_);
+        ASSERT_NE(work.AddBoard(), nullptr);
+        prompts.Choose(abc_);
+        vcfg::CBoardNode* spare = work.AddBoard();
+        ASSERT_NE(spare, nullptr);
+        EXPECT_EQ(spare->GetIniBoardID(), "3");
+        work.Commit();
+        EXPECT_NE(ldsOf("2"), "Old two");
+        EXPECT_EQ(ldsOf("3"), "Spare");
+    }
+}
+
+TEST_F(BoardConfigModelTest, ANewBoardDoesNotTakeTheDevicesOfADroppedOne) {
+    dir().Write("board.ini", "[LogicalDevice0]\nDeviceType=ADC0\nBoardID=1\nLdsString=Dropped\n");
+    CMainFrameModel frame;
+    ASSERT_EQ(
+        frame.LoadConfiguration(Con("drop.con", BoardSection(0, "0", abc_) +
+                                                    BoardSection(1, "1", dir().File("no.cap")))),
+        1); // the locate prompt is answered No
+    ASSERT_EQ(frame.m_boards.size(), 1u);
+    CBoardConfigModel work(frame);
+    work.Begin();
+    prompts.Choose(abc_);
+    vcfg::CBoardNode* board = work.AddBoard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GetIniBoardID(), "");
+    work.Commit();
+    ASSERT_EQ(frame.m_devices.m_adcDevices.size(), 2u);
+    EXPECT_NE(frame.m_devices.m_adcDevices[1]->LdsString.committed, "Dropped");
 }
 
 TEST_F(BoardConfigModelTest, CapabilitiesFileEdits) {

@@ -158,6 +158,7 @@ TEST_F(DriverRegistryTest, PairsOfANewConfigurationStayUntilTheNextSave) {
     CMainFrameModel frame;
     LoadBoards(frame, {Caps("abc.cap")});
     frame.NewConfiguration();
+    frame.m_environment.SetBoardIniFile(dir().File("new.ini"));
     frame.LoadAllDevices();
     prompts.Choose(dir().File("new.con"));
     ASSERT_TRUE(frame.Save());
@@ -174,6 +175,7 @@ TEST_F(DriverRegistryTest, RemovalSparesTheSevenTwoHundredSeriesAndEmptyNames) {
     frame.m_bDevicesLoaded = 1;
     frame.m_strConfigPath = dir().File("x.con");
     frame.m_environment.SetFileName(frame.m_strConfigPath);
+    frame.m_environment.SetBoardIniFile(dir().File("x.ini"));
     prompts.Answer(vcfg::kIdYes);
     ASSERT_TRUE(frame.Save());
     EXPECT_EQ(prompts.messages.size(), 1u);

@@ -72,6 +72,7 @@ TEST_F(SaveConfigTest, SaveAsAppendsTheExtensionOnlyWhenMissing) {
     for (const Case& c : cases) {
         CMainFrameModel frame;
         frame.NewConfiguration();
+        frame.m_environment.SetBoardIniFile(dir().File("board.ini"));
         prompts.Choose(dir().File(c.chosen));
         ASSERT_TRUE(frame.Save()) << c.chosen; // untitled: Save runs Save As
         EXPECT_EQ(frame.m_strConfigPath, dir().File(c.path));
@@ -195,6 +196,37 @@ TEST_F(SaveConfigTest, BoardInitializationFileConditions) {
                   std::vector<std::string>{vcfg::LoadString(vcfg::kIdsIniFileNeeded)});
         EXPECT_EQ(frame.m_bInitSettingsModified, 1);
     }
+}
+
+// The placeholder texts that stand in BoardIniFile until the user chooses a file name no
+// file: no file of that name is made, and the save says that one must be chosen.
+TEST_F(SaveConfigTest, PlaceholderBoardIniFileIsNeverWritten) {
+    const char* placeholders[] = {"UnKnown - TOLIX.ini or VORN-Kit.ini file path?",
+                                  "Unknown - TOLIX.ini or VORN-Kit.ini file path?",
+                                  "TOLIX.ini or VORN-Kit.ini file path?", "board*.ini"};
+    for (const char* placeholder : placeholders) {
+        prompts.Clear();
+        CMainFrameModel frame;
+        std::string con = LoadRig(frame);
+        frame.m_environment.SetBoardIniFile(placeholder);
+        frame.m_bInitSettingsModified = 1;
+        EXPECT_FALSE(frame.Save()) << placeholder;
+        EXPECT_EQ(prompts.Texts(),
+                  std::vector<std::string>{vcfg::LoadString(vcfg::kIdsIniFileNeeded)})
+            << placeholder;
+        EXPECT_FALSE(std::filesystem::exists(dir().File(placeholder))) << placeholder;
+        EXPECT_NE(Read(con).find(std::string("BoardIniFile=") + placeholder), std::string::npos);
+        EXPECT_EQ(frame.m_bInitSettingsModified, 1);
+    }
+    // A new configuration keeps its placeholder until a file is chosen.
+    prompts.Clear();
+    CMainFrameModel frame;
+    frame.NewConfiguration();
+    prompts.Choose(dir().File("new.con"));
+    EXPECT_FALSE(frame.Save());
+    EXPECT_TRUE(std::filesystem::exists(dir().File("new.con")));
+    EXPECT_FALSE(std::filesystem::exists(dir().File(frame.m_environment.GetBoardIniFile())));
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{vcfg::LoadString(vcfg::kIdsIniFileNeeded)});
 }
 
 TEST_F(SaveConfigTest, RenumberedBoardsHaveTheirDevicesWrittenUnderTheNewNumbers) {
