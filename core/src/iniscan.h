@@ -48,24 +48,27 @@ class TokenScanner {
             ++p_;
         return vorn::ParseInt(std::string(start, p_).c_str());
     }
-    // "(" and optional white space; false when the "(" is missing or nothing follows.
+    // "(" and optional white space; false when the "(" is missing or nothing follows before
+    // the value or the token ends.
     bool Open() {
         if (*p_ != '(') return false;
         ++p_;
         while (*p_ == ' ' || *p_ == '\t')
             ++p_;
-        return *p_ != '\0';
+        return *p_ != '\0' && *p_ != ',';
     }
-    // After Open: the text up to ")" without trailing blanks; false without ")" or text.
+    // After Open: the text up to ")", which optional white space may precede; false without
+    // text or when the token ends first (no name holds a separator, so "0(x1, 1(x10)" lacks
+    // its bracket rather than naming "x1, 1(x10").
     bool Name(std::string& out) {
         const char* start = p_;
-        while (*p_ && *p_ != ')')
+        while (*p_ && *p_ != ')' && !IsListSeparator(*p_))
+            ++p_;
+        out.assign(start, p_);
+        while (*p_ == ' ' || *p_ == '\t')
             ++p_;
         if (*p_ != ')') return false;
-        out.assign(start, p_);
         ++p_;
-        while (!out.empty() && (out.back() == ' ' || out.back() == '\t'))
-            out.pop_back();
         return !out.empty();
     }
     // Passes over the rest of the token.

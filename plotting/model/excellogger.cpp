@@ -69,11 +69,13 @@ bool ExcelLogger::Start(int rows, int columns, const std::string& caption,
 
 ExcelLogger::SendResult ExcelLogger::Send(const ExcelBuffer& b) {
     const bool showVolts = ScaleShowsVolts(b.scale);
+    // Every row is emptied, so a short buffer leaves nothing of the one before.
+    for (std::vector<std::string>& row : cells_)
+        for (std::string& cell : row)
+            cell.clear();
     const int count = std::min(b.count, int(cells_.size()));
     for (int i = 0; i < count; ++i) {
         std::vector<std::string>& row = cells_[std::size_t(i)];
-        for (std::string& cell : row)
-            cell.clear();
         const int c = b.channels ? b.channels[i] : kChannels;
         if (c >= kChannels || !b.styles) continue;
         const ChannelStyle& s = (*b.styles)[std::size_t(c)];

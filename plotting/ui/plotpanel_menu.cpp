@@ -59,7 +59,8 @@ QMenu* CPlotPanel::AppendPlotMenu(QMenuBar* bar) {
         } else {
             QAction* a = plotMenu_->addAction(item.text);
             a->setData(item.id);
-            a->setCheckable(item.id >= ID_PLOT_TEMP_SCALE && item.id <= ID_PLOT_SHOW_LEGEND);
+            a->setCheckable(item.id == ID_PLOT_TEMP_SCALE || item.id == ID_PLOT_RAW_SCALE ||
+                            item.id == ID_PLOT_SHOW_LEGEND);
             actions_[item.id] = a;
         }
     }
@@ -126,6 +127,7 @@ void CPlotPanel::OnChannels() {
 void CPlotPanel::SelectChannels() {
     CSelectChannelDlg dlg(this);
     dlg.SetChannels(&styles_, &source_->CustomColors());
+    dlg.OnInitDialog();
     RunModal(dlg);
     if (dlg.Changed()) NumberPlottedChannels();
     ApplyStyles();

@@ -40,17 +40,19 @@ CPlotWindowDlg::~CPlotWindowDlg() {
 }
 
 bool CPlotWindowDlg::OnInitDialog() {
-    CResizableDlg::OnInitDialog();
-    setWindowIcon(main_->windowIcon());
+    // The menu bar is in place before the stored placement is applied: a stored size already
+    // holds the bar, which would otherwise be added again at every opening.
     auto* bar = new QMenuBar(this);
     panel_.AppendPlotMenu(bar);
     connect(bar, &QMenuBar::triggered, this, [this](QAction* a) {
         if (a->data().isValid()) OnCmdMsg(a->data().toInt());
     });
     connect(panel_.PlotMenu(), &QMenu::aboutToShow, &panel_, &CPlotPanel::UpdateGainItems);
+    SetMenuBar(bar);
+    CResizableDlg::OnInitDialog();
+    setWindowIcon(main_->windowIcon());
     panel_.SetWindowNumber(WindowNumber());
     panel_.Prepare(this, IDC_WINDOW_PLACEHOLDER);
-    SetMenuBar(bar);
     setWindowTitle(QString("Kurvo (%1):  %2")
                        .arg(WindowNumber())
                        .arg(QString::fromStdString(main_->BoardText())));

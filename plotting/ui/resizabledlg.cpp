@@ -121,12 +121,17 @@ bool CResizableDlg::OnInitDialog() {
 void CResizableDlg::OnDestroy() {
     if (savePlacement_) {
         const std::string section = GetPositionSection();
-        const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+        const bool away = isMaximized() || isMinimized();
+        const QRect normal = away ? normalGeometry() : geometry();
         const QRect r = normal.isValid() ? normal : geometry();
+        // X and Y are where the frame goes (move() takes them back); a maximised or
+        // minimised window's own position is not where it returns to.
+        const QPoint frameOffset = geometry().topLeft() - pos();
+        const QPoint at = away && normal.isValid() ? normal.topLeft() - frameOffset : pos();
         kurvo::KurvoProfile::WriteInt(section, "CX", r.width());
         kurvo::KurvoProfile::WriteInt(section, "CY", r.height());
-        kurvo::KurvoProfile::WriteInt(section, "X", pos().x());
-        kurvo::KurvoProfile::WriteInt(section, "Y", pos().y());
+        kurvo::KurvoProfile::WriteInt(section, "X", at.x());
+        kurvo::KurvoProfile::WriteInt(section, "Y", at.y());
         // The placement's flags, not its show state: set only for a minimised window that
         // will come back maximised.
         const bool restoreMaximized = isMinimized() && (windowState() & Qt::WindowMaximized) != 0;

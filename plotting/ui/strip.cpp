@@ -1,6 +1,7 @@
 #include "strip.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -163,10 +164,14 @@ double CStrip::GetYDisplayMin() const {
 double CStrip::GetYDisplayMax() const {
     return yAxis->range().upper;
 }
+// A displayed end that is not a finite number (a damaged stored setting) is not taken: the
+// axis could not be drawn and the next save would store it again.
 void CStrip::SetYDisplayMin(double v) {
+    if (!std::isfinite(v)) return;
     yAxis->setRangeLower(v), Changed();
 }
 void CStrip::SetYDisplayMax(double v) {
+    if (!std::isfinite(v)) return;
     yAxis->setRangeUpper(v), Changed();
 }
 

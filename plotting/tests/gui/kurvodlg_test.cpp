@@ -309,4 +309,32 @@ TEST_F(KurvoDlgTest, SecondCopyFindsTheBoardInUse) {
     EXPECT_TRUE(prompts.choosers.empty());
 }
 
+// A plot window opened again comes back as it was closed: its placement and panel settings
+// are kept per board and window, and the menu bar is counted once.
+TEST_F(KurvoDlgTest, ReopenedWindowKeepsItsSizeAndSettings) {
+    auto dlg = Open();
+    dlg->Menu()->OnCmdMsg(ID_NEW_PLOT_WINDOW);
+    CPlotWindowDlg* first = dlg->PlotWindow(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->MenuBar(), nullptr);
+    const QSize opened = first->size();
+    const QSize client = first->Client()->size();
+    first->Panel().OnCmdMsg(ID_PLOT_RAW_SCALE);
+    first->OnCancel();
+    QTest::qWait(1);
+    EXPECT_EQ(KurvoProfile::GetInt("Setup-141-0-1", "Scale", -1), kScaleRaw);
+    EXPECT_EQ(KurvoProfile::GetInt("WindowPostion-141-0-1", "CY", 0), opened.height());
+
+    for (int again = 0; again < 2; ++again) {
+        dlg->Menu()->OnCmdMsg(ID_NEW_PLOT_WINDOW);
+        CPlotWindowDlg* w = dlg->PlotWindow(0);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->size(), opened) << "the menu bar is counted once, open " << again;
+        EXPECT_EQ(w->Client()->size(), client);
+        EXPECT_EQ(w->Panel().Scale(), kScaleRaw);
+        w->OnCancel();
+        QTest::qWait(1);
+    }
+}
+
 } // namespace

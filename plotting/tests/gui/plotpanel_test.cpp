@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <cmath>
 
 #include "guitest.hpp"
 #include "kurvodefs.hpp"
@@ -9,6 +10,7 @@
 #include "plotpanel.hpp"
 #include "profile.hpp"
 #include "resizabledlg.hpp"
+#include "selectchanneldlg.hpp"
 #include "strip.hpp"
 
 namespace {
@@ -197,6 +199,49 @@ TEST_F(PlotPanelTest, DestroySavesToTheOwnersSection) {
     other.Prepare(&owner_, IDC_WINDOW_PLACEHOLDER);
     other.OnDestroy();
     EXPECT_EQ(KurvoProfile::GetInt("ERROR", "Scale", -1), -1);
+}
+
+TEST_F(PlotPanelTest, ChannelsCommandOpensTheFilledSelectChannel) {
+    KurvoProfile::WriteString(kSection, "ChanShow", "0 0 0 1");
+    Prepare();
+    int runs = 0;
+    kt::ScriptedDialogs answer([&](QDialog& d) {
+        ++runs;
+        auto& dlg = dynamic_cast<CSelectChannelDlg&>(d);
+        EXPECT_EQ(dlg.windowTitle(), "Select Channel");
+        EXPECT_EQ(dlg.List()->count(), 128);
+        EXPECT_TRUE(dlg.List()->IsChecked(3)) << "the plotted channel is ticked";
+        dlg.List()->CheckOnly(7);
+        dlg.accept();
+        return int(QDialog::Accepted);
+    });
+    panel_.OnCmdMsg(ID_PLOT_CHANNELS);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(panel_.Styles()[3].selected, 0);
+    EXPECT_EQ(panel_.Styles()[7].selected, 1);
+    EXPECT_EQ(panel_.PlottedChannels(), 1);
+    EXPECT_EQ(panel_.Strip()->Caption(0), "Channel 7");
+}
+
+TEST_F(PlotPanelTest, OnlyScalesAndLegendCarryAMark) {
+    Prepare();
+    kt::ScriptedDialogs answer([](QDialog&) { return int(QDialog::Rejected); });
+    for (int id : {int(ID_PLOT_CHANNELS), int(ID_PLOT_DEFAULT_STYLES), int(ID_PLOT_CAPTIONS)}) {
+        QAction* item = panel_.MenuAction(id);
+        ASSERT_NE(item, nullptr) << id;
+        item->trigger();
+        EXPECT_FALSE(item->isChecked()) << id;
+    }
+}
+
+TEST_F(PlotPanelTest, StoredDisplayRangeOutOfReachIsRefused) {
+    KurvoProfile::WriteString(kSection, "YDisplayMax", "1e999");
+    KurvoProfile::WriteString(kSection, "YDisplayMin", "-1e999");
+    Prepare();
+    owner_.show();
+    panel_.Strip()->replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_TRUE(std::isfinite(panel_.Strip()->GetYDisplayMax()));
+    EXPECT_TRUE(std::isfinite(panel_.Strip()->GetYDisplayMin()));
 }
 
 } // namespace

@@ -105,4 +105,25 @@ TEST_F(ResizableTest, PostedMessagesArriveOnTheUiThread) {
     EXPECT_EQ(dlg.got[0].lParam, 42);
 }
 
+TEST_F(ResizableTest, MaximisedWindowKeepsItsNormalPlace) {
+    {
+        CResizableDlg dlg(141, 300, 200);
+        dlg.SetWindowNumber(4);
+        dlg.OnInitDialog();
+        dlg.move(40, 50);
+        dlg.resize(333, 222);
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        const QRect normal = dlg.geometry();
+        dlg.showMaximized();
+        ASSERT_TRUE(kt::WaitFor([&] { return dlg.isMaximized() && dlg.geometry() != normal; }));
+        dlg.DestroyWindow();
+    }
+    const std::string section = "WindowPostion-141-0-4";
+    EXPECT_EQ(KurvoProfile::GetInt(section, "CX", 0), 333);
+    EXPECT_EQ(KurvoProfile::GetInt(section, "CY", 0), 222);
+    EXPECT_EQ(KurvoProfile::GetInt(section, "X", 0), 40) << "the normal rectangle's left";
+    EXPECT_EQ(KurvoProfile::GetInt(section, "Y", 0), 50) << "the normal rectangle's top";
+}
+
 } // namespace

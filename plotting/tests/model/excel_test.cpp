@@ -160,4 +160,16 @@ TEST_F(ExcelTest, ReusesTheRunningSpreadsheetAndNoticesItsEnd) {
     EXPECT_EQ(sheet_.workbooksAdded, 2);
 }
 
+TEST_F(ExcelTest, AShortBufferLeavesNoOldCells) {
+    ExcelLogger logger;
+    ASSERT_TRUE(logger.Start(4, 3, "a.con", "0 - X"));
+    ASSERT_EQ(logger.Send(Buffer()), ExcelLogger::SendResult::Sent);
+    EXPECT_EQ(sheet_.value2[2][1], "  -3.500000");
+    ExcelBuffer shorter = Buffer();
+    shorter.count = 1;
+    ASSERT_EQ(logger.Send(shorter), ExcelLogger::SendResult::Sent);
+    const TextTable expected = {{"   1.250000", "", ""}, {"", "", ""}, {"", "", ""}, {"", "", ""}};
+    EXPECT_EQ(sheet_.value2, expected) << "rows past the buffer are emptied";
+}
+
 } // namespace
