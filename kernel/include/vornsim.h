@@ -75,7 +75,7 @@ typedef struct VornSimDacEntry {
 // ldev/port that the function does not serve.
 
 // The board's identity. revision/capabilities -1 take the model's default; productId 0
-// drops the override (settings decide again at the next open).
+// drops the override (the settings decide again, at once).
 VORN_SIM_API int VornSimSetBoard(const char* name, int productId, int revision, int capabilities);
 // The identity that DrvIoBoardInfo reports now (any pointer may be null).
 VORN_SIM_API int VornSimGetBoard(const char* name, int* productId, int* revision,

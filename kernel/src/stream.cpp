@@ -225,7 +225,7 @@ VornSimStats Stream::Stats() {
     s.queued = std::int32_t(blocks_.size());
     s.armed = 0;
     for (const Block& b : blocks_) s.armed += b.armed ? 1 : 0;
-    s.runFills = runFills_;
+    s.runFills = std::int32_t(std::min<std::uint64_t>(runFills_, 0x7FFFFFFF));
     s.gate = gate_;
     s.semaphore = semaphore_;
     return s;
@@ -254,7 +254,7 @@ void Stream::BeginRun() {
 }
 
 std::int32_t Stream::TakeInjectedError() {
-    if (injectIndex_ < 0 || runFills_ != injectIndex_) return 0;
+    if (injectIndex_ < 0 || runFills_ != std::uint64_t(injectIndex_)) return 0;
     injectIndex_ = -1;
     return injectWord_;
 }

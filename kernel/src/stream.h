@@ -132,7 +132,7 @@ class Stream {
     int inFlight_ = 0;
     bool stalled_ = false;
     std::uint64_t runSamples_ = 0;
-    std::int32_t runFills_ = 0;
+    std::uint64_t runFills_ = 0; // a continuous run may outlast 2^31 blocks
     int injectIndex_ = -1;
     std::int32_t injectWord_ = 0;
     VornSimStats stats_{};

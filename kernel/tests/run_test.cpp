@@ -1,5 +1,7 @@
 // Runs of the analog input paced one fill per test call: queue order, the header written
 // before the release, stalls, the end of a run and the cancellation of pending requests.
+#include <limits>
+
 #include "simtest.h"
 
 namespace {
@@ -255,6 +257,76 @@ TEST_F(RunTest, TransferMethodOneFillsTheSingleBlockAtStart) {
     ASSERT_EQ(dev.Send(DrvIoAdcStart, blocks.data(1), 64), 0u);
     EXPECT_EQ(blocks.header(1).errorFlags, 3);
     EXPECT_EQ(Drain(semaphore), 1);
+}
+
+// Records are the sender's to fill: counts out of range, clocks that make no sense and odd
+// flags still give runs that write only inside their blocks and fill each block whole.
+struct HostileCase {
+    const char* what;
+    int productId;
+    void (*spoil)(DrvAdcRecord&);
+};
+
+const HostileCase kHostile[] = {
+    {"negative counts", 7201,
+     [](DrvAdcRecord& r) {
+         r.chanGainCount = std::numeric_limits<std::int32_t>::min();
+         r.dataOffsetCount = -3;
+         r.panelGainCount = -1;
+     }},
+    {"counts above the lists", 7203,
+     [](DrvAdcRecord& r) {
+         r.chanGainCount = std::numeric_limits<std::int32_t>::max();
+         r.dataOffsetCount = 100000;
+         r.panelGainCount = 257;
+         for (int i = 0; i < kDrvListMax; ++i) r.chanGainList[i] = i % 2 ? -7 : -1 - i;
+     }},
+    {"odd count on a 7200", 7200,
+     [](DrvAdcRecord& r) {
+         r.chanGainCount = 1;
+         r.chanGainList[0] = std::numeric_limits<std::int32_t>::min();
+     }},
+    {"clock without a rate", 7201,
+     [](DrvAdcRecord& r) {
+         r.timebase = 7;
+         r.clockDivider = std::numeric_limits<std::int32_t>::min();
+         r.clockRate = std::numeric_limits<double>::quiet_NaN();
+         r.packedData = -1;
+     }},
+    {"packed, huge divider", 7204,
+     [](DrvAdcRecord& r) {
+         r.timebase = kDrvTimebase4MHz;
+         r.clockDivider = 64;
+         r.clockRate = -1e308;
+         r.packedData = 1;
+     }},
+};
+
+TEST_F(RunTest, HostileRecordsStayInsideTheirBlocks) {
+    for (const HostileCase& c : kHostile) {
+        SCOPED_TRACE(c.what);
+        VornSimReset();
+        VornSimSetPacing(kName, VORN_SIM_PACE_STEP);
+        ASSERT_EQ(VornSimSetBoard(kName, c.productId, -1, -1), 1);
+        Blocks blocks(3, kBytes);
+        Device dev;
+        DrvAdcRecord record = simtest::MakeAdcRecord({});
+        c.spoil(record);
+        vp::Handle semaphore = SetUpAdc(dev, record);
+        blocks.QueueAll(dev);
+        ASSERT_EQ(dev.Send(DrvIoAdcStart, record), 0u);
+        ASSERT_EQ(VornSimStep(kName, 0, 3), 3);
+        const std::uint32_t sampleBytes = record.packedData == 1 ? 4 : 2;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(blocks.header(i).count1, std::int32_t(kBytes / sampleBytes));
+            EXPECT_EQ(blocks.header(i).position1, static_cast<char*>(blocks.data(i)) + kBytes);
+            // The block's memory runs on to a multiple of 16 bytes: that tail stays untouched.
+            const auto* tail = static_cast<const unsigned char*>(blocks.data(i)) + kBytes;
+            for (std::uint32_t k = 0; k < 8; ++k) EXPECT_EQ(tail[k], 0xEE) << k;
+        }
+        EXPECT_EQ(Drain(semaphore), 3);
+        ASSERT_EQ(dev.Send(DrvIoAdcStop, nullptr, 0), 0u);
+    }
 }
 
 } // namespace
