@@ -36,6 +36,7 @@ struct Index {
     ino_t ino = 0;
     off_t size = -1;
     long long mtimeNs = -1;
+    bool settled = false; // the file's time was clearly in the past when it was indexed
     std::unordered_map<std::string, std::vector<Candidate>> byName;
 };
 
@@ -65,10 +66,10 @@ const Index& IndexOf(const char* file) {
     struct stat st {};
     bool exists = !path.empty() && ::stat(path.c_str(), &st) == 0;
     long long mtimeNs = exists ? st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec : -1;
-    bool same = exists && gIndex.path == path && gIndex.dev == st.st_dev &&
-                gIndex.ino == st.st_ino && gIndex.size == st.st_size && gIndex.mtimeNs == mtimeNs &&
-                NowNs() - mtimeNs > kRacyNs;
+    bool same = exists && gIndex.settled && gIndex.path == path && gIndex.dev == st.st_dev &&
+                gIndex.ino == st.st_ino && gIndex.size == st.st_size && gIndex.mtimeNs == mtimeNs;
     if (!same) {
+        gIndex.settled = exists && NowNs() - mtimeNs > kRacyNs;
         gIndex.path = path;
         gIndex.dev = exists ? st.st_dev : 0;
         gIndex.ino = exists ? st.st_ino : 0;

@@ -130,6 +130,7 @@ Identity IdentityOf(const struct stat& st) {
 struct CacheEntry {
     Identity identity;
     std::shared_ptr<const Parsed> parsed;
+    bool settled = false; // the file's time was clearly in the past when it was parsed
 };
 
 constexpr long long kRacyNs = 100'000'000; // 100 ms
@@ -157,15 +158,17 @@ std::shared_ptr<const Parsed> Load(const std::string& path) {
     Identity id = IdentityOf(st);
     // File times are coarser than the writes they record: a file changed twice within one
     // tick keeps its time and perhaps its size. Like git's racy-entry rule, a parse is only
-    // trusted once the file's time lies clearly in the past.
+    // trusted when the file's time already lay clearly in the past as it was read; a parse
+    // made while the time was recent is made again at the next read.
+    {
+        std::lock_guard lock(gCacheMutex);
+        auto it = gCache.find(path);
+        if (it != gCache.end() && it->second.settled && it->second.identity == id)
+            return it->second.parsed;
+    }
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     long long nowNs = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
-    if (nowNs - id.mtimeNs > kRacyNs) {
-        std::lock_guard lock(gCacheMutex);
-        auto it = gCache.find(path);
-        if (it != gCache.end() && it->second.identity == id) return it->second.parsed;
-    }
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     std::string text;
@@ -173,8 +176,9 @@ std::shared_ptr<const Parsed> Load(const std::string& path) {
     ::close(fd);
     if (!ok) return nullptr;
     auto parsed = Parse(text);
+    Identity read = IdentityOf(st);
     std::lock_guard lock(gCacheMutex);
-    gCache[path] = CacheEntry{IdentityOf(st), parsed};
+    gCache[path] = CacheEntry{read, parsed, nowNs - read.mtimeNs > kRacyNs};
     return parsed;
 }
 

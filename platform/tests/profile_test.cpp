@@ -1,6 +1,8 @@
 // Private-profile files: reading rules, the Windows directory, the cache and writes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -126,6 +128,22 @@ TEST_F(ProfileTest, RewriteIsSeenThroughTheCache) {
     ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
     EXPECT_EQ(Get(file, "S", "k"), "4");
     EXPECT_EQ(Get(file, "S", "k"), "4");
+}
+
+// A parse made while the file's time was recent proves nothing later: a rewrite within the
+// same time tick keeps time, size and inode, and must still be seen once the time is old.
+TEST_F(ProfileTest, ParseOfARecentFileIsNotTrustedLater) {
+    std::string file = dir().Write("r.ini", "[S]\nk=1\n");
+    struct timespec now {};
+    ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &now), 0);
+    struct timespec tick[2] = {now, now};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), tick, 0), 0);
+    EXPECT_EQ(Get(file, "S", "k"), "1");
+    dir().Write("r.ini", "[S]\nk=2\n");
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), tick, 0), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(Get(file, "S", "k"), "2");
+    EXPECT_EQ(Get(file, "S", "k"), "2");
 }
 
 struct WriteCase {
