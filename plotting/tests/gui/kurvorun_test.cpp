@@ -1,0 +1,317 @@
+// The main window's run as the user drives it through the menus: a second copy without a free
+// board, a demo run that ends with the device's buffers and is logged comma-separated with
+// stamps, the Data menu's logging and snapshot commands with their messages, a Board item that
+// keeps each board's settings, and File > Summary and Exit.
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+#include <fstream>
+
+#include "boardchoice.hpp"
+#include "guitest.hpp"
+#include "kurvodefs.hpp"
+#include "kurvodlg.hpp"
+#include "logparamsdlg.hpp"
+#include "logwriter.hpp"
+#include "mainbrdmenu.hpp"
+#include "profile.hpp"
+#include "vornsim.h"
+
+namespace {
+
+using namespace kurvo;
+
+class KurvoRunTest : public kt::KurvoTest {
+  protected:
+    KurvoRunTest() {
+        KurvoProfile::WriteString("Tolix", "ConFile", ConFile());
+        KurvoProfile::WriteInt("Tolix", "BoardID", 0);
+    }
+    ~KurvoRunTest() override { VornSimReset(); }
+
+    std::unique_ptr<CKurvoDlg> Open(const std::string& title) {
+        auto dlg = std::make_unique<CKurvoDlg>();
+        dlg->OnInitDialog();
+        EXPECT_TRUE(kt::WaitFor([&] { return dlg->windowTitle().toStdString() == title; }))
+            << dlg->windowTitle().toStdString();
+        return dlg;
+    }
+    // Start, and wait for the single cycle to end by itself.
+    void RunSingleCycle(CKurvoDlg& dlg) {
+        dlg.OnCmdMsg(IDC_START);
+        ASSERT_TRUE(dlg.Running());
+        ASSERT_TRUE(kt::WaitFor([&] { return !dlg.Running(); }));
+    }
+    static bool MenuEnabled(CKurvoDlg& dlg, int position) {
+        return dlg.Menu()->TopMenu(position)->menuAction()->isEnabled();
+    }
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
+             start = end + 2)
+            lines.push_back(text.substr(start, end - start));
+        return lines;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+// Another copy holds the only board: this one lists it, takes none and says so.
+TEST_F(KurvoRunTest, SecondCopyFindsNoFreeBoard) {
+    BoardChoice first;
+    ASSERT_TRUE(first.OpenPreviousCon().haveFile);
+    ASSERT_EQ(first.Board(), 0);
+    auto dlg = Open("No Board Selected");
+    EXPECT_EQ(prompts.TakeTexts(), std::vector<std::string>{"No Available Board Found"});
+    EXPECT_EQ(dlg->Menu()->Board(), -1);
+    EXPECT_FALSE(dlg->StartButton()->isEnabled());
+    EXPECT_FALSE(MenuEnabled(*dlg, dlg->Menu()->DataPosition()));
+    EXPECT_FALSE(MenuEnabled(*dlg, dlg->Menu()->PlotPosition()));
+    EXPECT_EQ(dlg->Acquisition().Handle(), -1);
+    dlg->OnCmdMsg(IDC_START);
+    EXPECT_FALSE(dlg->Running());
+    dlg->OnOK();
+    dlg->DestroyWindow();
+    EXPECT_TRUE(first.Shared().InUse(0)) << "the other copy keeps its board";
+}
+
+// Demo mode with a single cycle of three buffers: the run ends after buffer 2, the 12-bit
+// board's raw samples are masked, and the log set up through the Data menu is comma-separated
+// with a stamp on every 100th entry counted from Start across the buffers.
+TEST_F(KurvoRunTest, DemoRunEndsWithTheDeviceBuffersAndIsLogged) {
+    SetSampleKey("Vorn-Kit.con", "Board0", "DeviceDrvPath", "./missing/");
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", "100000");
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "BufferSize", "256");
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", "SINGLE_CYCLE");
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "NumOfBuffers", "3");
+    prompts.answers.push_back(Answer::Yes);
+    auto dlg = Open("Kurvo:  0 - Doz7201OD    DEMO MODE");
+    prompts.TakeTexts();
+    ASSERT_EQ(dlg->Acquisition().NumBuffers(), 3);
+    ASSERT_FALSE(dlg->Acquisition().Continuous());
+
+    const std::string log = dir().File("demo.csv");
+    prompts.files.push_back(log);
+    dlg->OnCmdMsg(ID_DATA_SELECT_LOG_FILE);
+    ASSERT_EQ(prompts.choosers.size(), 1u);
+    EXPECT_TRUE(prompts.choosers[0].save);
+    EXPECT_TRUE(prompts.choosers[0].overwritePrompt);
+    EXPECT_EQ(prompts.choosers[0].defaultExt, "txt");
+    EXPECT_EQ(prompts.choosers[0].filter, kLogFileFilter);
+    EXPECT_EQ(dlg->Settings().logFileName, log);
+    {
+        kt::ScriptedDialogs dialogs([](QDialog& d) {
+            auto& p = dynamic_cast<CLogParamsDlg&>(d);
+            EXPECT_TRUE(p.FormattedButton()->isChecked());
+            p.EnableBox()->click();
+            p.IntervalEdit()->setText("100");
+            p.CommaButton()->setChecked(true);
+            p.accept();
+            return p.result();
+        });
+        dlg->OnCmdMsg(ID_DATA_LOG_PARAMETERS);
+    }
+    EXPECT_EQ(dlg->Settings().logFileFormat, kLogCommaSeparated);
+    EXPECT_TRUE(dlg->Settings().timeStamping);
+    EXPECT_EQ(dlg->Settings().timeStampInterval, 100);
+    dlg->OnCmdMsg(ID_DATA_ENABLE_LOGGING);
+    ASSERT_TRUE(dlg->Settings().logging);
+
+    RunSingleCycle(*dlg);
+    EXPECT_TRUE(prompts.TakeTexts().empty());
+    const int entries = dlg->Acquisition().EntriesPerBuffer();
+    ASSERT_EQ(entries, 256);
+    EXPECT_EQ(dlg->Acquisition().SamplesLogged(), 3LL * entries) << "buffers 0, 1 and 2";
+    EXPECT_EQ(dlg->Acquisition().Simulator(), nullptr);
+    // The last buffer of the eight-channel list: entry 3 is channel 3 at word index 6.
+    ASSERT_EQ(dlg->Acquisition().LastCount(), entries);
+    EXPECT_EQ(dlg->Acquisition().Channels()[3], 3);
+    EXPECT_EQ(dlg->Acquisition().Raw()[3], 6 * 55 - 1375 + 4096) << "masked to 12 bits";
+    EXPECT_FLOAT_EQ(dlg->Acquisition().Volts()[3], (6 * 55 - 1375) * 0.005f);
+
+    const std::vector<std::string> lines = Lines(Read(log));
+    ASSERT_EQ(lines.size(), std::size_t(3 * entries)) << "no header in this layout";
+    const double period = dlg->Acquisition().SamplePeriod();
+    const auto stamp = [&](long long n) {
+        return TimeStamp(n, period, dlg->Acquisition().StartSeconds(),
+                         dlg->Acquisition().StartMillis());
+    };
+    EXPECT_EQ(lines[0], FormatFixed(0.0, 11, 6) + "," + stamp(0) + ",");
+    EXPECT_EQ(lines[1], ",,") << "channel 1 is not plotted: its column and the tail";
+    EXPECT_EQ(lines[8], FormatFixed(float(DemoSample(0, 16)) * 0.005f, 11, 6) + ",,");
+    EXPECT_EQ(lines[100], "," + stamp(100) + ",");
+    EXPECT_EQ(lines[300], "," + stamp(300) + ",") << "entry 44 of the second buffer";
+    EXPECT_EQ(lines[301], ",,");
+    EXPECT_EQ(lines[600],
+              FormatFixed(float(DemoSample(0, 176)) * 0.005f, 11, 6) + "," + stamp(600) + ",")
+        << "entry 88 of the third buffer";
+    dlg->OnOK();
+}
+
+// The Data menu's logging switch and snapshot, with every message they can give.
+TEST_F(KurvoRunTest, LoggingSwitchAndSnapshotMessages) {
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", "SINGLE_CYCLE");
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "NumOfBuffers", "2");
+    auto dlg = Open("Kurvo:  0 - Doz7201OD");
+    const std::string log = dir().File("old.txt");
+    { std::ofstream(log) << "earlier run"; }
+    dlg->Settings().logFileName = log;
+    dlg->OnCmdMsg(ID_DATA_ENABLE_LOGGING);
+    EXPECT_TRUE(dlg->Settings().logging);
+    EXPECT_TRUE(dlg->Menu()->Action(ID_DATA_ENABLE_LOGGING)->isChecked());
+    EXPECT_EQ(Read(log), "") << "emptied when switched on";
+    dlg->OnCmdMsg(ID_DATA_ENABLE_LOGGING);
+    EXPECT_FALSE(dlg->Settings().logging);
+    EXPECT_FALSE(dlg->Menu()->Action(ID_DATA_ENABLE_LOGGING)->isChecked());
+
+    dlg->Settings().timeStamping = true;
+    dlg->Settings().timeStampInterval = 10;
+    RunSingleCycle(*dlg);
+    const int entries = dlg->Acquisition().EntriesPerBuffer();
+    ASSERT_TRUE(dlg->Menu()->SnapshotEnabled());
+    const auto stamp = [&](long long n) {
+        return TimeStamp(n, dlg->Acquisition().SamplePeriod(), dlg->Acquisition().StartSeconds(),
+                         dlg->Acquisition().StartMillis());
+    };
+
+    // Cancelled: the snapshot name has taken the log file's, nothing is written.
+    dlg->OnCmdMsg(ID_DATA_SNAPSHOT);
+    ASSERT_EQ(prompts.choosers.size(), 1u);
+    EXPECT_EQ(prompts.choosers[0].initialPath, log);
+    EXPECT_TRUE(prompts.choosers[0].save);
+    EXPECT_TRUE(prompts.choosers[0].overwritePrompt);
+    EXPECT_EQ(dlg->Settings().snapshotFileName, log);
+    EXPECT_TRUE(prompts.TakeTexts().empty());
+
+    prompts.files.push_back(dir().File("no/such/folder/snap.txt"));
+    dlg->OnCmdMsg(ID_DATA_SNAPSHOT);
+    EXPECT_EQ(prompts.TakeTexts(), std::vector<std::string>{"Cannot create file"});
+
+    const std::string snap = dir().File("snap.txt");
+    prompts.files.push_back(snap);
+    dlg->OnCmdMsg(ID_DATA_SNAPSHOT);
+    EXPECT_EQ(prompts.choosers.back().initialPath, dir().File("no/such/folder/snap.txt"));
+    const std::vector<std::string> lines = Lines(Read(snap));
+    ASSERT_EQ(lines.size(), std::size_t(1 + entries));
+    EXPECT_EQ(lines[0], "   Chan 0      Sample Time");
+    EXPECT_EQ(lines[1].substr(11), stamp(0)) << "stamped from index 0 of the last run";
+    EXPECT_EQ(lines[2], std::string(11, ' '));
+    EXPECT_EQ(lines[11], std::string(11, ' ') + stamp(10));
+    EXPECT_EQ(dlg->Acquisition().SamplesLogged(), 0);
+
+    // Nothing plotted: nothing to save, and no chooser.
+    for (ChannelStyle& s : dlg->Panel().Styles())
+        s.selected = 0;
+    dlg->Panel().NumberPlottedChannels();
+    const std::size_t choosers = prompts.choosers.size();
+    dlg->OnCmdMsg(ID_DATA_SNAPSHOT);
+    EXPECT_EQ(prompts.TakeTexts(), std::vector<std::string>{"No data to save"});
+    EXPECT_EQ(prompts.choosers.size(), choosers);
+    dlg->OnOK();
+}
+
+// A Board item saves the settings of the board that was open under its section and loads
+// those of the new board, whose opening then fails with the call named.
+TEST_F(KurvoRunTest, BoardItemKeepsEachBoardsSettings) {
+    SetSampleKey("Vorn-Kit.con", "Board1", "BoardName", "Rer7200UD");
+    KurvoProfile::WriteString("Setup-102-1-0", "LogFileName", "second.txt");
+    KurvoProfile::WriteInt("Setup-102-1-0", "TimeStampInterval", 7);
+    auto dlg = Open("Kurvo:  0 - Doz7201OD");
+    QAction* item = dlg->Menu()->Action(ID_BOARD_FIRST + 1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "1 - Rer7200UD");
+    dlg->Settings().logFileName = "first.txt";
+    dlg->Settings().timeStampInterval = 33;
+
+    dlg->OnCmdMsg(ID_BOARD_FIRST + 1);
+    ASSERT_TRUE(kt::WaitFor([&] { return !prompts.shown.empty(); }));
+    EXPECT_EQ(dlg->Menu()->Board(), 1);
+    EXPECT_EQ(dlg->BoardNumber(), 1);
+    EXPECT_TRUE(dlg->Menu()->Action(ID_BOARD_FIRST + 1)->isChecked());
+    EXPECT_FALSE(dlg->Menu()->Action(ID_BOARD_FIRST)->isChecked());
+    EXPECT_EQ(KurvoProfile::GetInt("Tolix", "BoardID", -1), 1);
+    EXPECT_EQ(KurvoProfile::GetString("Setup-102-0-0", "LogFileName", ""), "first.txt");
+    EXPECT_EQ(KurvoProfile::GetInt("Setup-102-0-0", "TimeStampInterval", 0), 33);
+    EXPECT_EQ(dlg->Settings().logFileName, "second.txt");
+    EXPECT_EQ(dlg->Settings().timeStampInterval, 7);
+    const auto texts = prompts.TakeTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("TOLIX Error -", 0), 0u) << texts[0];
+    EXPECT_FALSE(dlg->StartButton()->isEnabled());
+    EXPECT_FALSE(MenuEnabled(*dlg, dlg->Menu()->DataPosition()));
+    EXPECT_NE(dlg->windowTitle(), "Kurvo:  0 - Doz7201OD");
+    dlg->OnOK();
+}
+
+TEST_F(KurvoRunTest, SummaryAndExit) {
+    SetSampleKey("Vorn-Kit.con", "Board0", "BoardString", "lab bench");
+    auto dlg = Open("Kurvo:  0 - Doz7201OD");
+    dlg->OnCmdMsg(ID_FILE_SUMMARY);
+    const auto texts = prompts.TakeTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string& s = texts[0];
+    EXPECT_EQ(s.rfind("Con File = " + ConFile() + "\nCap File = ", 0), 0u) << s;
+    EXPECT_NE(s.find("\nBoard = Doz7201OD\nBoard ID = 0\nBoard String = \"lab bench\"\n"),
+              std::string::npos)
+        << s;
+    EXPECT_EQ(s.find("Panel 1"), std::string::npos) << "no panels in this program";
+    ASSERT_GE(dlg->Acquisition().Handle(), 0);
+    dlg->OnCmdMsg(ID_FILE_EXIT);
+    EXPECT_EQ(dlg->Acquisition().Handle(), -1);
+    EXPECT_EQ(dlg->result(), int(QDialog::Accepted));
+}
+
+} // namespace
+
+namespace {
+
+// An external pacer has no rate the driver can tell: the opening goes on with the rate of the
+// device's clock record.
+TEST_F(KurvoRunTest, ExternalClockTakesTheRateOfTheClockRecord) {
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockSource", "EXTERNAL_PACER");
+    // The internal pacer would run at 3003 Hz.
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", "3000");
+    auto dlg = Open("Kurvo:  0 - Doz7201OD");
+    EXPECT_TRUE(prompts.TakeTexts().empty());
+    EXPECT_FALSE(dlg->Acquisition().DemoMode());
+    EXPECT_DOUBLE_EQ(dlg->Acquisition().SamplePeriod(), 1.0 / 3000.0);
+    EXPECT_TRUE(dlg->StartButton()->isEnabled());
+    dlg->OnOK();
+}
+
+// File > Open of the only copy: the chosen file is shared and remembered, the settings of the
+// board that was open are saved, and the device is opened from the new file.
+TEST_F(KurvoRunTest, FileOpenReopensFromTheChosenFile) {
+    auto dlg = Open("Kurvo:  0 - Doz7201OD");
+    const std::string other = dir().File("Other.con");
+    std::filesystem::copy_file(ConFile(), other);
+    dlg->Settings().logFileName = "kept.txt";
+    prompts.files.push_back(other);
+    dlg->OnCmdMsg(ID_FILE_OPEN);
+    ASSERT_EQ(prompts.choosers.size(), 1u);
+    const FileChooser& c = prompts.choosers[0];
+    EXPECT_EQ(c.title, "Select CON File");
+    EXPECT_EQ(c.defaultExt, ".con");
+    EXPECT_EQ(c.filter, "Con Files (*.con)|*.con|All Files (*.*)|*.*||");
+    EXPECT_EQ(c.initialPath, ConFile());
+    EXPECT_TRUE(c.mustExist);
+    EXPECT_FALSE(c.save);
+    ASSERT_TRUE(kt::WaitFor(
+        [&] { return KurvoProfile::GetString("Setup-102-0-0", "LogFileName", "") == "kept.txt"; }));
+    ASSERT_TRUE(kt::WaitFor([&] { return dlg->Acquisition().Handle() >= 0; }));
+    EXPECT_EQ(dlg->windowTitle(), "Kurvo:  0 - Doz7201OD");
+    EXPECT_EQ(dlg->Menu()->EnvPath(), other);
+    EXPECT_EQ(dlg->Menu()->Choice().Shared().Path(), other);
+    EXPECT_EQ(KurvoProfile::GetString("Tolix", "ConFile", ""), other);
+    EXPECT_TRUE(prompts.TakeTexts().empty());
+    dlg->OnOK();
+}
+
+} // namespace
