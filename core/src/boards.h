@@ -97,5 +97,8 @@ int BindDriver(vp::Module* module, vorn::DriverTable* table);
 int LoadBoardDriver(BoardRecord* board);
 // Closes the board in its driver (command 103) and unloads the library.
 void UnloadBoardDriver(BoardRecord* board);
+// While set, UnloadBoardDriver keeps one reference to each library it unloads, so that the
+// library stays mapped for good: a thread of the driver may still have to return into it.
+void KeepDriversMapped(bool keep);
 
 } // namespace tlx

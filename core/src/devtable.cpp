@@ -196,8 +196,14 @@ int ReleaseLogicalDevice(int handle) {
     gDevices[handle] = nullptr;
     EnvRecord& env = Env();
     if (_ZOD_FreeHld(handle) > 0) --env.deviceCount;
-    if (env.deviceCount == 0 && env.autoLoaded && env.loaded && !env.releasing)
+    if (env.deviceCount == 0 && env.autoLoaded && env.loaded && !env.releasing) {
+        // This release may come from the device's own buffer-done callback, on the driver's
+        // notification thread, which has yet to return into the library: unmapping it now
+        // would pull the code from under that thread.
+        KeepDriversMapped(true);
         ReleaseEnvironment();
+        KeepDriversMapped(false);
+    }
     return handle;
 }
 

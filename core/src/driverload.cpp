@@ -15,10 +15,32 @@ namespace {
 constexpr int kPlugAndPlay = 5; // base address selection method
 constexpr int kLoadErrorBase = 100000;
 
+// Libraries that stay mapped for the rest of the process, one reference each (see
+// KeepDriversMapped); one per board at most.
+vp::Module* gKeptMapped[kMaxBoards];
+int gKeptCount = 0;
+bool gKeepMapped = false;
+
+// Gives back the board's reference to its library, or keeps it when asked to and the library
+// is not kept already.
+void Unload(vp::Module* module) {
+    if (!module) return;
+    if (gKeepMapped) {
+        bool kept = false;
+        for (int i = 0; i < gKeptCount && !kept; ++i)
+            kept = gKeptMapped[i] == module;
+        if (!kept && gKeptCount < kMaxBoards) {
+            gKeptMapped[gKeptCount++] = module;
+            return;
+        }
+    }
+    UnloadLib(module);
+}
+
 // Undoes a partial load so that the next need starts from scratch.
 void DropDriver(BoardRecord* board) {
     FreeIfSet(board->DriverTable);
-    UnloadLib(board->DriverModule);
+    Unload(board->DriverModule);
     board->DriverTable = nullptr;
     board->DriverModule = nullptr;
     board->DriverBoardHandle = 0;
@@ -69,6 +91,10 @@ int LoadBoardDriver(BoardRecord* board) {
     }
     if (result < 0) DropDriver(board);
     return result < 0 ? result : 1;
+}
+
+void KeepDriversMapped(bool keep) {
+    gKeepMapped = keep;
 }
 
 void UnloadBoardDriver(BoardRecord* board) {

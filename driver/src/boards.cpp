@@ -102,6 +102,8 @@ int TakeSlot() {
 // Releases every logical device, closes the kernel device, ends the event thread and empties
 // the slot.
 void ReleaseBoard(DrvBoard* board) {
+    // A device released from its own callback still hands its queue to the board as it ends.
+    WaitForOrphanThreads();
     for (int ld : {vorn::kLdevAdc, vorn::kLdevDac0, vorn::kLdevDac1, 96, 97, 98, 99}) {
         _DRV_StopDevice(board->index, ld, 0, 0);
         ReleaseDevice(*board, ld);

@@ -223,6 +223,8 @@ void FreeOrphanQueues(DrvBoard& board);
 int StartNotifyThread(Analog& a);
 // Ends the thread; returns false when called on that thread (it then cleans up after itself).
 bool StopNotifyThread(Analog& a);
+// Waits until every thread released from its own callback has ended (but the caller's own).
+void WaitForOrphanThreads();
 // True on the notification thread of a.
 bool OnOwnThread(const Analog& a);
 // Waits until no buffer of a is being delivered (skipped on a's own thread).

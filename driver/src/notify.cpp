@@ -13,12 +13,14 @@
 //   holds no count it has not looked at once it answers.
 // - A release sets stop, releases the semaphore whatever the state, and frees the record only
 //   after the thread has ended. Released from the thread's own callback, it cannot wait for
-//   itself: the thread then frees its record as it ends.
+//   itself: the thread then frees its record as it ends, and closing the board (or unloading
+//   the library) waits for it instead.
 #include "drv.h"
 
 #include <atomic>
-
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "vornplat/message.h"
 
@@ -33,6 +35,52 @@ constexpr std::uint64_t kSpinMs = 2; // yield this long before sleeping between 
 constexpr int kResyncNone = 0;
 constexpr int kResyncAsked = 1;
 constexpr int kResyncReleased = 2;
+
+constexpr std::uint32_t kUnloadWaitMs = 10000;
+
+// Threads released from their own callback end by themselves, after their callback returned.
+// Their handles are kept here so that closing a board, or unloading this library, waits until
+// each has left the library's code: the platform signals a handle only after its thread's
+// routine has returned. A thread cannot wait for itself and is skipped.
+class OrphanThreads {
+  public:
+    ~OrphanThreads() { WaitAll(kUnloadWaitMs); }
+
+    void Add(vp::Handle thread) {
+        std::lock_guard lock(mutex_);
+        threads_.push_back({std::this_thread::get_id(), thread});
+    }
+
+    void WaitAll(std::uint32_t ms) {
+        std::vector<Orphan> others;
+        {
+            std::lock_guard lock(mutex_);
+            const std::thread::id self = std::this_thread::get_id();
+            for (auto it = threads_.begin(); it != threads_.end();) {
+                if (it->id == self) {
+                    ++it;
+                    continue;
+                }
+                others.push_back(*it);
+                it = threads_.erase(it);
+            }
+        }
+        for (const Orphan& o : others) {
+            vp::Wait(o.thread, ms);
+            vp::HandleClose(o.thread);
+        }
+    }
+
+  private:
+    struct Orphan {
+        std::thread::id id;
+        vp::Handle thread;
+    };
+    std::mutex mutex_;
+    std::vector<Orphan> threads_;
+};
+
+OrphanThreads gOrphans;
 
 // Polls word until it reads value or ms have passed (kInfinite: no limit).
 bool PollFor(const std::atomic<int>& word, int value, std::uint32_t ms) {
@@ -174,6 +222,9 @@ bool StopNotifyThread(Analog& a) {
     a.stop.store(1, std::memory_order_release);
     if (OnOwnThread(a)) {
         a.orphaned.store(1, std::memory_order_relaxed);
+        // The handle outlives the record, which the thread frees as it ends.
+        gOrphans.Add(a.thread);
+        a.thread = vp::kNullHandle;
         vp::SemaphoreRelease(a.semaphore, 1);
         return false;
     }
@@ -184,6 +235,8 @@ bool StopNotifyThread(Analog& a) {
     vp::Wait(a.thread, vp::kInfinite);
     return true;
 }
+
+void WaitForOrphanThreads() { gOrphans.WaitAll(vp::kInfinite); }
 
 void WaitQuiet(Analog& a) {
     if (OnOwnThread(a) || a.thread == vp::kNullHandle) return;

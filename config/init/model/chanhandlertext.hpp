@@ -41,7 +41,9 @@ inline constexpr CNameCode kDataOffsetCodes[] = {
     {"UNIPOLAR", "UNI"},
 };
 
-// The name of a stored code (any case), or the text itself when it is no code.
+// The name of a stored code or of a name itself (any case), or the text itself when it is
+// neither. A full name in another case ("single_ended", as the core library spells it) must
+// come out as the name, or it would be saved as "ERROR", which the core library refuses.
 template <std::size_t N>
 std::string NameOfCode(const CNameCode (&table)[N], const std::string& text);
 // The code of a name (exact), or other for a text that names nothing.
@@ -65,7 +67,7 @@ std::string FormatChannelMessage(const char* format, int channel);
 template <std::size_t N>
 std::string NameOfCode(const CNameCode (&table)[N], const std::string& text) {
     for (const CNameCode& entry : table)
-        if (SameText(text, entry.code)) return entry.name;
+        if (SameText(text, entry.code) || SameText(text, entry.name)) return entry.name;
     return text;
 }
 

@@ -84,7 +84,7 @@ void CExpansionPanelsDlg::OnPanelTypeChanged(int row) {
 
 bool CExpansionPanelsDlg::OnOK() {
     CAdcLogicalDevice& d = *m_pDevice;
-    // Positions beyond the dialog's rows cannot be shown, so they are not kept either.
+    // Only the first rows can be shown; panels stored beyond them stay as they are.
     const int panelSlots = std::clamp(d.m_nPanelSlots, 0, kRows);
     const CStringList& stored = d.ExpansionPanel.working;
 
@@ -106,11 +106,15 @@ bool CExpansionPanelsDlg::OnOK() {
     }
 
     CStringList panels;
-    for (int row = 0; row < panelSlots; ++row) {
+    bool ended = false;
+    for (int row = 0; row < panelSlots && !ended; ++row) {
         const std::string type = m_panels[static_cast<std::size_t>(row)].GetText();
-        if (type == "NONE" && row >= 1) break;
-        panels.push_back(type);
+        ended = type == "NONE" && row >= 1;
+        if (!ended) panels.push_back(type);
     }
+    if (!ended && static_cast<int>(panels.size()) == kRows)
+        for (std::size_t i = kRows; i < stored.size() && static_cast<int>(i) < d.m_nPanelSlots; ++i)
+            panels.push_back(stored[i]);
     d.ExpansionPanel.working = std::move(panels);
 
     // The rules read the panel list when they are made, so a fresh handler applies it.

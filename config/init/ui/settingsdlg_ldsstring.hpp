@@ -10,10 +10,6 @@ class CLdsStringDlg : public CUserStringDlg {
 
   public:
     explicit CLdsStringDlg(QWidget* parent = nullptr);
-
-    // OK refuses a text longer than the edit's limit, such as a longer stored value that was
-    // not shortened, and the dialog stays open.
-    void accept() override;
 };
 
 } // namespace vcfg

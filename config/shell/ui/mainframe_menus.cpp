@@ -141,16 +141,18 @@ const ToolButtonDef kToolBar[] = {
 QAction* CMainFrame::MakeAction(int id, const QString& text) {
     auto* action = new QAction(text, this);
     action->setData(id);
-    // The program's own prompt and tip: "prompt\ntip".
-    const QString resource = QString::fromUtf8(LoadString(id));
+    const CommandDef* command = nullptr;
+    for (const CommandDef& c : kCommands)
+        if (c.id == id) command = &c;
+    // The program's own prompt and tip: "prompt\ntip". The print commands' ids carry messages
+    // of the Board Configurations dialog in that table, which are no prompts of theirs.
+    const QString resource =
+        command && command->handler ? QString::fromUtf8(LoadString(id)) : QString();
     if (!resource.isEmpty()) {
         action->setStatusTip(resource.section(QLatin1Char('\n'), 0, 0));
         const QString tip = resource.section(QLatin1Char('\n'), 1, 1);
         if (!tip.isEmpty()) action->setToolTip(tip);
     }
-    const CommandDef* command = nullptr;
-    for (const CommandDef& c : kCommands)
-        if (c.id == id) command = &c;
     if (command && command->handler) {
         Handler handler = command->handler;
         connect(action, &QAction::triggered, this, [this, handler] { handler(*this); });

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "prompts.hpp"
+
 namespace vcfg {
 
 CUserStringDlg::CUserStringDlg(const QString& caption, QWidget* parent)
@@ -27,6 +29,16 @@ void CUserStringDlg::Load() {
     m_edit->setMaxLength(std::max<int>(kMaxChars, static_cast<int>(text.size())));
     m_edit->setText(text);
     m_edit->selectAll();
+}
+
+void CUserStringDlg::accept() {
+    if (m_edit->text().size() > kMaxChars) {
+        Message("Please enter no more than " + std::to_string(kMaxChars) + " characters.",
+                MsgButtons::Ok, MsgIcon::Exclamation);
+        m_edit->setFocus();
+        return;
+    }
+    CDataDialog::accept();
 }
 
 void CUserStringDlg::Store() {

@@ -19,6 +19,9 @@ class CUserStringDlg : public CDataDialog {
     CUserStringDlg(const QString& caption, QWidget* parent);
     void Load() override;
     void Store() override;
+    // OK refuses a text longer than the limit, such as a longer stored value that was not
+    // shortened, and the dialog stays open.
+    void accept() override;
 
     QLineEdit* Edit() const { return m_edit; }
 

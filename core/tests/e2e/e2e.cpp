@@ -74,6 +74,16 @@ int E2eTest::Open(const char* name, const Model& model) {
     return loaded < 0 ? loaded : TX_AllocateDevice(name, 0);
 }
 
+int E2eTest::CallbackDevice(const char* name, int buffers, int samples) {
+    const int handle = TX_AllocateDevice(name, 0);
+    EXPECT_GE(handle, 0) << name;
+    EXPECT_EQ(SetBuffers(handle, buffers, samples, true, 50000.0), 1);
+    EXPECT_EQ(TX_SetBufferDoneHandler(handle, "CALLBACK"), 1);
+    EXPECT_EQ(TX_SetBufferDoneHandlerFunc(handle, &Notices::Callback), 1);
+    EXPECT_EQ(TX_InitDevice(handle), 1);
+    return handle;
+}
+
 ListStruct TextList(const char* text) {
     ListStruct list{};
     list.form = 1;

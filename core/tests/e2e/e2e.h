@@ -49,6 +49,9 @@ class E2eTest : public vt::WindowsDirTest {
     int Load(const Model& model = kSampleBoard);
     // Loads (as Load) and allocates name on board 0: the handle, or a negative code.
     int Open(const char* name = "ADC0", const Model& model = kSampleBoard);
+    // name on board 0 of the loaded environment with a circular list of buffers of samples and
+    // the callback of Notices, initialised: the handle.
+    static int CallbackDevice(const char* name, int buffers, int samples = 256);
     int baseThreads() const { return baseThreads_; }
 
   private:

@@ -19,19 +19,7 @@ using e2e::kAdc;
 using e2e::kSim;
 using e2e::Notices;
 
-class LifecycleTest : public E2eTest {
-  protected:
-    // name on board 0 of the loaded environment, with buffers and callbacks, initialised.
-    static int CallbackDevice(const char* name, int buffers, bool circular = true) {
-        const int handle = TX_AllocateDevice(name, 0);
-        EXPECT_GE(handle, 0);
-        EXPECT_EQ(e2e::SetBuffers(handle, buffers, 256, circular, 50000.0), 1);
-        EXPECT_EQ(TX_SetBufferDoneHandler(handle, "CALLBACK"), 1);
-        EXPECT_EQ(TX_SetBufferDoneHandlerFunc(handle, &Notices::Callback), 1);
-        EXPECT_EQ(TX_InitDevice(handle), 1);
-        return handle;
-    }
-};
+class LifecycleTest : public E2eTest {};
 
 // Each cycle starts, has the simulator fill some buffers and stops, sometimes before the
 // notification thread took the last count; every tenth re-initialises, now and then with a

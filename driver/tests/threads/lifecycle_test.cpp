@@ -161,6 +161,37 @@ TEST_F(LifecycleTest, ACallbackReleasesItsOwnDevice) {
     EXPECT_EQ(_DRV_DriverMain(bh, 104, 0, nullptr), 1) << "the device opens again";
 }
 
+// A thread whose device was released from its own callback is still in this library until its
+// callback returns: closing the board (after which the library may be unloaded) waits for it.
+TEST_F(LifecycleTest, BoardCloseWaitsForAThreadReleasedByItsOwnCallback) {
+    CallbackRecorder recorder;
+    std::promise<void> unblock;
+    std::shared_future<void> unblocked = unblock.get_future().share();
+    std::atomic<int> releaseResult{0};
+    std::atomic<bool> closed{false};
+    int bh = -1;
+    recorder.onCall = [&](const CallbackRecorder::Call&) {
+        releaseResult.store(_DRV_DriverMain(bh, 105, 0, nullptr));
+        unblocked.wait();
+    };
+    BufferList& buffers = NewBuffers(2, 64, true);
+    bh = PrepareCallback(0, buffers, 2);
+    ASSERT_EQ(_DRV_StartDevice(bh, 0), 1);
+    ASSERT_EQ(VornSimStep(kName, 0, 1), 1);
+    ASSERT_TRUE(WaitUntil([&] { return releaseResult.load() != 0; }));
+    EXPECT_EQ(releaseResult.load(), 1);
+    std::thread closer([&] {
+        Close(bh);
+        closed.store(true);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_FALSE(closed.load()) << "the released thread is still inside its callback";
+    unblock.set_value();
+    closer.join();
+    EXPECT_TRUE(closed.load());
+    EXPECT_EQ(vp::ThreadsRunning(), baseThreads()) << "no thread of the board is left";
+}
+
 TEST_F(LifecycleTest, SingleBufferTransfer) {
     CallbackRecorder recorder;
     BufferList& one = NewBuffers(1, 64);

@@ -132,6 +132,35 @@ class ExpansionPanelsTest : public QObject {
         QCOMPARE(device->ExpansionPanel.working, CStringList{"NONE"});
     }
 
+    // The dialog has eight rows; panels stored beyond them stay as they are, unless a row
+    // shown ends the list earlier.
+    void panelsBeyondTheRowsAreKept() {
+        const CStringList ten(10, "K6031HLEX");
+        MakeDevice("16",
+                   "ExpPanelSel0=K6031HLEX, 1, software\nExpPanelSel1=K6031CLEX, 2, software\n", 10,
+                   ten);
+        dlg->Load();
+        dlg->accept();
+        QVERIFY(env->prompts.messages.empty());
+        QCOMPARE(device->ExpansionPanel.working, ten);
+
+        dlg->Load();
+        Choose(dlg->PanelCombo(7), QStringLiteral("K6031CLEX"));
+        dlg->OnPanelTypeChanged(7);
+        env->prompts.Answer(kIdOk);
+        dlg->accept();
+        CStringList changed = ten;
+        changed[7] = "K6031CLEX";
+        QCOMPARE(device->ExpansionPanel.working, changed);
+
+        dlg->Load();
+        Choose(dlg->PanelCombo(5), QStringLiteral("NONE"));
+        dlg->OnPanelTypeChanged(5);
+        env->prompts.Answer(kIdOk);
+        dlg->accept();
+        QCOMPARE(device->ExpansionPanel.working, CStringList(5, "K6031HLEX"));
+    }
+
     void aBoardWithoutChannelListRulesIsLeftAlone() {
         MakeDevice("99", "ExpPanelSel0=TB7500_16, 1, software\n", 1, {"TB7500_16"});
         dlg->Load();

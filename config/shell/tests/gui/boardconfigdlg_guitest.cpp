@@ -136,6 +136,33 @@ class BoardConfigDlgTest : public QObject {
         QCOMPARE(frame->m_bDevicesLoaded, 1);
     }
 
+    // A user string longer than 80 characters, as a file may hold, is refused on OK until it
+    // is shortened; the dialog stays open meanwhile.
+    void longUserStringsAreRefused() {
+        const std::string longText(90, 'x');
+        frame->m_environment.SetEnvString(longText);
+        frame->m_boards[0]->SetBoardString(longText);
+        dlg->Load();
+        for (unsigned item : {0x80660101u, 0x80660201u}) {
+            env->prompts.Clear();
+            env->Then([&](CDataDialog& dialog) {
+                auto& d = static_cast<CUserStringDlg&>(dialog);
+                QCOMPARE(d.Edit()->text(), Q(longText));
+                d.accept();
+                QCOMPARE(d.result(), int(QDialog::Rejected));
+                QCOMPARE(env->prompts.Texts(),
+                         std::vector<std::string>{"Please enter no more than 80 characters."});
+                QVERIFY(env->prompts.messages[0].icon == MsgIcon::Exclamation);
+                d.Edit()->setText(QString(80, QLatin1Char('y')));
+                d.accept();
+                QCOMPARE(d.result(), int(QDialog::Accepted));
+            });
+            DoubleClick(item == 0x80660101u ? 0 : 1, item);
+        }
+        QCOMPARE(ChildText(0, 0x80660101u), Q("EnvString = " + std::string(80, 'y')));
+        QCOMPARE(ChildText(1, 0x80660201u), Q("BoardString = " + std::string(80, 'y')));
+    }
+
     void cancelDropsEveryEdit() {
         env->ThenAs<CBoardStringDlg>([](CBoardStringDlg& d) {
             d.Edit()->setText(QStringLiteral("Renamed"));

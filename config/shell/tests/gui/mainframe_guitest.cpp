@@ -108,8 +108,10 @@ class MainFrameTest : public QObject {
                  (QStringList{"&Configuration\tCtrl+C", "&Initialization\tCtrl+I"}));
         QCOMPARE(MenuTexts(menus[2]), (QStringList{"&Toolbar", "&Status Bar"}));
         QCOMPARE(MenuTexts(menus[3]), (QStringList{"&Help Topics", "-", "&About VornConfig..."}));
-        for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PAGE_SETUP})
+        for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PAGE_SETUP}) {
             QVERIFY(!Frame().Action(id)->isEnabled());
+            QVERIFY(Frame().Action(id)->statusTip().isEmpty()); // no message as a prompt
+        }
         QVERIFY(!menus[0]->actions()[9]->isEnabled()); // no recent files yet
 
         const struct {
