@@ -66,8 +66,17 @@ bool FileCopy(const char* from, const char* to, bool failIfExists) {
         ::close(in);
         return false;
     }
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
+    // Emptied only once it is known not to be the source itself (another spelling of the
+    // same path, or a link to it): truncating that would destroy the data to be copied.
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
     int out = ::open(dst.c_str(), flags, st.st_mode & 0777);
+    struct stat target {};
+    if (out >= 0 && (::fstat(out, &target) != 0 ||
+                     (target.st_dev == st.st_dev && target.st_ino == st.st_ino) ||
+                     ::ftruncate(out, 0) != 0)) {
+        ::close(out);
+        out = -1;
+    }
     if (out < 0) {
         ::close(in);
         return false;

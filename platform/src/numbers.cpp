@@ -1,11 +1,13 @@
 #include "vornplat/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "vornplat/text.h"
@@ -19,6 +21,39 @@ int DigitValue(char c) {
     if (c >= 'a' && c <= 'z') return c - 'a' + 10;
     if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
     return 99;
+}
+
+// The power of ten of the leading non-zero digit of a well-formed decimal number ("0.05" is
+// -2, "12e3" is 4): a range error is an overflow when it is at least 0, else an underflow.
+// The exponent saturates far beyond any double's range.
+std::int64_t DecimalMagnitude(std::string_view number) {
+    constexpr std::int64_t kCap = std::int64_t(1) << 40;
+    std::size_t i = !number.empty() && number[0] == '-' ? 1 : 0;
+    std::int64_t integerDigits = 0, fractionDigits = 0, leadAt = -1;
+    bool fraction = false, leadInFraction = false;
+    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+        if (number[i] == '.') {
+            fraction = true;
+            continue;
+        }
+        std::int64_t& count = fraction ? fractionDigits : integerDigits;
+        if (leadAt < 0 && number[i] != '0') {
+            leadAt = count;
+            leadInFraction = fraction;
+        }
+        count = std::min(kCap, count + 1);
+    }
+    std::int64_t lead = leadInFraction ? -1 - leadAt : integerDigits - 1 - leadAt;
+    std::int64_t exponent = 0;
+    if (i < number.size()) {
+        ++i;
+        const bool negative = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '-' || number[i] == '+')) ++i;
+        for (; i < number.size(); ++i)
+            exponent = std::min(kCap, exponent * 10 + (number[i] - '0'));
+        if (negative) exponent = -exponent;
+    }
+    return lead + exponent;
 }
 
 } // namespace
@@ -89,9 +124,7 @@ double ParseDouble(const char* text, const char** end) {
     if (res.ec == std::errc::result_out_of_range) {
         // from_chars leaves the value alone on range errors; give what the C runtime gives.
         bool neg = number[0] == '-';
-        const char* e = std::strpbrk(number.c_str(), "eE");
-        bool tiny = e && e[1] == '-';
-        value = tiny ? (neg ? -0.0 : 0.0) : (neg ? -HUGE_VAL : HUGE_VAL);
+        value = DecimalMagnitude(number) < 0 ? (neg ? -0.0 : 0.0) : (neg ? -HUGE_VAL : HUGE_VAL);
     } else if (res.ec != std::errc()) {
         return 0.0;
     }

@@ -25,7 +25,7 @@ using detail::RegKey;
 using detail::RegValue;
 
 constexpr const char* kHiveFiles[] = {"HKEY_CURRENT_USER.hive", "HKEY_LOCAL_MACHINE.hive"};
-constexpr long long kRacyNs = 100'000'000; // as for profile files: see Trusted
+constexpr long long kRacyNs = 100'000'000; // as for profile files: see Settled
 
 struct Identity {
     bool exists = false;
@@ -41,17 +41,22 @@ Identity IdentityOf(const struct stat& st) {
                     (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
-// A file changed twice within one tick of its time stamp may keep time and size; a cached
-// parse is only trusted once the file's time lies clearly in the past.
-bool Trusted(const Identity& id) {
-    if (!id.exists) return true;
+long long NowNs() {
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return (long long)now.tv_sec * 1000000000LL + now.tv_nsec - id.mtimeNs > kRacyNs;
+    return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// A file changed twice within one tick of its time stamp may keep time, size and inode. So a
+// parse is only trusted when the file's time already lay clearly in the past as it was read
+// (readAtNs is taken before the read); a parse made while the time was recent is made again.
+bool Settled(const Identity& id, long long readAtNs) {
+    return !id.exists || readAtNs - id.mtimeNs > kRacyNs;
 }
 
 struct CachedHive {
     Identity identity;
+    bool settled = false; // see Settled
     std::unique_ptr<RegKey> root;
 };
 
@@ -88,7 +93,9 @@ RegKey* Load(const std::string& path, bool useCache) {
     struct stat st {};
     Identity id;
     if (::stat(path.c_str(), &st) == 0) id = IdentityOf(st);
-    if (useCache && entry.root && entry.identity == id && Trusted(id)) return entry.root.get();
+    if (useCache && entry.root && entry.settled && entry.identity == id)
+        return entry.root.get();
+    const long long readAtNs = NowNs();
     std::string text;
     if (id.exists) {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -101,6 +108,7 @@ RegKey* Load(const std::string& path, bool useCache) {
         id = IdentityOf(st);
     }
     entry.identity = id;
+    entry.settled = Settled(id, readAtNs);
     entry.root = detail::ParseHive(text);
     return entry.root.get();
 }
@@ -159,7 +167,9 @@ template <class Change> std::uint32_t Modify(RegHive hive, Change change) {
         if (result == kErrSuccess && changed) {
             Identity id;
             if (WriteHive(path, detail::FormatHive(*root), &id)) {
-                cache.hives[path].identity = id;
+                CachedHive& written = cache.hives[path];
+                written.identity = id;
+                written.settled = false; // its time is now: see Settled
             } else {
                 cache.hives.erase(path); // the tree holds what the file does not
                 result = kErrRegIoFailed;

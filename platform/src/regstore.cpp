@@ -151,14 +151,17 @@ void FormatKey(std::string& out, const RegKey& key, const std::string& path, boo
 }
 
 // The key a "[path]" line names, created in root; null when the line is unreadable (and
-// then nothing is created).
+// then nothing is created). A key the calls could not make (too deep, a name too long) is
+// unreadable too: the tree is walked recursively, so depth must stay bounded.
 RegKey* KeyOfLine(RegKey& root, std::string_view inner) {
     std::vector<std::string> names;
     std::string name;
     for (std::size_t start = 0; !inner.empty();) {
         std::size_t slash = inner.find('\\', start);
         std::string_view part = inner.substr(start, slash - start);
-        if (part.empty() || !Unescape(part, &name) || name.empty()) return nullptr;
+        if (part.empty() || !Unescape(part, &name) || name.empty() ||
+            name.size() > kRegMaxKeyName || names.size() >= kRegMaxDepth)
+            return nullptr;
         names.push_back(name);
         if (slash == std::string_view::npos) break;
         start = slash + 1;

@@ -47,6 +47,19 @@ TEST_F(FilesTest, CopyMoveDelete) {
     EXPECT_FALSE(vp::FileCopy(dir().File("none").c_str(), b.c_str(), false));
 }
 
+// A copy onto the file itself (under any spelling, or through a link) must leave it whole.
+TEST_F(FilesTest, CopyOntoItselfKeepsTheFile) {
+    std::string a = dir().Write("self.txt", "precious");
+    std::string link = dir().File("link.txt");
+    ASSERT_EQ(symlink(a.c_str(), link.c_str()), 0);
+    const std::string spellings[] = {a, dir().path() + "/./self.txt", "self.txt", link};
+    for (const std::string& to : spellings) {
+        EXPECT_FALSE(vp::FileCopy(a.c_str(), to.c_str(), false)) << to;
+        EXPECT_FALSE(vp::FileCopy(a.c_str(), to.c_str(), true)) << to;
+        EXPECT_EQ(vt::ReadFile(a), "precious") << to;
+    }
+}
+
 TEST_F(FilesTest, ModuleLoadErrors) {
     int error = 0;
     EXPECT_EQ(vp::ModuleLoad(dir().File("libnone.so").c_str(), &error), nullptr);

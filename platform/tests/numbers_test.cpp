@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "vornplat/numbers.h"
 
@@ -87,6 +88,18 @@ TEST(ParseDouble, OutOfRangeLikeTheCRuntime) {
     EXPECT_EQ(vp::ParseDouble("1e999"), HUGE_VAL);
     EXPECT_EQ(vp::ParseDouble("-1e999"), -HUGE_VAL);
     EXPECT_EQ(vp::ParseDouble("1e-999"), 0.0);
+    // The direction of a range error comes from the number's magnitude, not from the sign
+    // of its exponent alone.
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const std::string huge = "1" + std::string(400, '0') + "e-10";
+    const std::string hugeFraction = "-1" + std::string(400, '0') + ".5";
+    const std::string tinyExponent = "0.000001e-350";
+    EXPECT_EQ(vp::ParseDouble(tiny.c_str()), 0.0);
+    EXPECT_EQ(vp::ParseDouble(huge.c_str()), HUGE_VAL);
+    EXPECT_EQ(vp::ParseDouble(hugeFraction.c_str()), -HUGE_VAL);
+    EXPECT_EQ(vp::ParseDouble(tinyExponent.c_str()), 0.0);
+    EXPECT_EQ(vp::ParseDouble("0.0001e+99999999999999999999"), HUGE_VAL);
+    EXPECT_EQ(vp::ParseDouble("1000e-99999999999999999999"), 0.0);
 }
 
 TEST(Numbers, IgnoreTheProcessLocale) {

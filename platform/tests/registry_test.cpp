@@ -1,11 +1,15 @@
 // The registry stand-in: keys, typed values, the hive files and writers in other processes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -277,6 +281,58 @@ TEST_F(RegistryTest, DamagedLinesAreSkippedAndTheRestKept) {
     EXPECT_EQ(vp::RegGetDword(kUser, "Software\\Good", "A", &word), 0u);
     EXPECT_EQ(word, 42u);
     EXPECT_EQ(vt::ReadFile(HiveFile("HKEY_CURRENT_USER.hive")).find("garbage"), std::string::npos);
+}
+
+// A hive read while its time was recent proves nothing later: another program may rewrite it
+// in place within the same time tick, keeping time, size and inode.
+TEST_F(RegistryTest, ReadOfARecentHiveIsNotTrustedLater) {
+    ASSERT_EQ(vp::RegCreateKey(kUser, kKey), 0u);
+    ASSERT_EQ(vp::RegSetDword(kUser, kKey, "BoardID", 1), 0u);
+    std::uint32_t word = 0;
+    ASSERT_EQ(vp::RegGetDword(kUser, kKey, "BoardID", &word), 0u);
+    ASSERT_EQ(word, 1u);
+    const std::string hive = HiveFile("HKEY_CURRENT_USER.hive");
+    struct stat before {};
+    ASSERT_EQ(::stat(hive.c_str(), &before), 0);
+    std::string text = vt::ReadFile(hive);
+    auto at = text.find("BoardID=dword:00000001");
+    ASSERT_NE(at, std::string::npos);
+    text[at + std::strlen("BoardID=dword:0000000")] = '2';
+    {
+        std::ofstream out(hive, std::ios::binary | std::ios::trunc); // same inode
+        out << text;
+    }
+    struct timespec same[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, hive.c_str(), same, 0), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_EQ(vp::RegGetDword(kUser, kKey, "BoardID", &word), 0u);
+    EXPECT_EQ(word, 2u);
+    ASSERT_EQ(vp::RegGetDword(kUser, kKey, "BoardID", &word), 0u);
+    EXPECT_EQ(word, 2u);
+}
+
+// Keys the calls could never make (too deep, names too long) are damaged lines too: a hive
+// nested a million levels deep must not take the program down.
+TEST_F(RegistryTest, KeysBeyondTheLimitsAreSkipped) {
+    std::string deep = "[";
+    for (int i = 0; i < 1'000'000; ++i) deep += "k\\";
+    deep += "k]\nX=dword:00000001\n";
+    const std::string longName(vp::kRegMaxKeyName + 1, 'n');
+    dir_.Write("HKEY_CURRENT_USER.hive", deep + "[Software\\" + longName +
+                                             "]\nY=dword:00000001\n"
+                                             "[Software\\Good]\nA=dword:0000002a\n");
+    std::uint32_t word = 0;
+    EXPECT_EQ(vp::RegGetDword(kUser, "Software\\Good", "A", &word), 0u);
+    EXPECT_EQ(word, 42u);
+    std::vector<std::string> keys;
+    ASSERT_EQ(vp::RegEnumSubkeys(kUser, "", &keys), 0u);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Software"}));
+    ASSERT_EQ(vp::RegEnumSubkeys(kUser, "Software", &keys), 0u);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Good"}));
+    ASSERT_EQ(vp::RegSetDword(kUser, "Software\\Good", "Z", 7), 0u);
+    vp::RegFlushCache();
+    EXPECT_EQ(vp::RegGetDword(kUser, "Software\\Good", "Z", &word), 0u);
+    EXPECT_EQ(word, 7u);
 }
 
 TEST_F(RegistryTest, ChangesByAnotherProcessAreSeen) {

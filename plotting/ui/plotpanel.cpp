@@ -1,5 +1,6 @@
 #include "plotpanel.hpp"
 
+#include <QCloseEvent>
 #include <QMenu>
 #include <algorithm>
 
@@ -82,6 +83,13 @@ void CPlotPanel::Layout() {
 void CPlotPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayoutChart();
+}
+
+void CPlotPanel::closeEvent(QCloseEvent* event) {
+    if (floating_)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 void CPlotPanel::LayoutChart() {
@@ -235,7 +243,9 @@ void CPlotPanel::OnChartMouseUp(std::int16_t button, std::int16_t, int, int) {
     if (button != 2 || !owner_) return;
     if (!floating_) {
         const QRect screen(mapToGlobal(QPoint(0, 0)), size());
-        setParent(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+        // Still owned by its window: a top-level window of its own would be blocked by the
+        // main window's modal run, and no right click could bring the chart back.
+        setParent(owner_, Qt::Tool | Qt::WindowStaysOnTopHint);
         setGeometry(screen);
         show();
         owner_->hide();

@@ -88,6 +88,8 @@ class CPlotPanel : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A floating chart has no way to close: its owner is hidden until the chart docks again.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // The chart over the whole panel, with the plot area and titles for its size.

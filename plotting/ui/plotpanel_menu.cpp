@@ -140,6 +140,7 @@ void CPlotPanel::OnRestoreDefaultStyles() {
 }
 
 void CPlotPanel::OnScaleGain(int id) {
+    if (!InRange(id, ID_PLOT_BIPOLAR_FIRST, ID_PLOT_UNIPOLAR_LAST)) return; // no gain item
     gainDivisor_ = gains_[std::size_t((id - ID_PLOT_BIPOLAR_FIRST) % 4)];
     SetScale(id <= ID_PLOT_BIPOLAR_LAST ? kScaleBiPolar : kScaleUniPolar);
 }

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
+#include <algorithm>
 
 #include "kurvodefs.hpp"
 #include "kurvosettings.hpp"
@@ -110,8 +112,12 @@ bool CResizableDlg::OnInitDialog() {
         const int y = kurvo::KurvoProfile::GetInt(section, "Y", 0);
         const int max = kurvo::KurvoProfile::GetInt(section, "Max", 0);
         if (cx != 0 && cy != 0) {
+            // The size a window can be placed with lies between its creation size and the
+            // desktop's (a damaged stored size would give a window that cannot be drawn).
+            const QSize most = screen() ? screen()->virtualSize() : QSize(cx, cy);
             move(x, y);
-            resize(std::max(cx, minWidth_), std::max(cy, minHeight_));
+            resize(std::clamp(cx, minWidth_, std::max(minWidth_, most.width())),
+                   std::clamp(cy, minHeight_, std::max(minHeight_, most.height())));
         }
         if (max != 0) setWindowState(windowState() | Qt::WindowMaximized);
     }

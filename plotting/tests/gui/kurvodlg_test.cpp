@@ -125,6 +125,53 @@ TEST_F(KurvoDlgTest, RunPlotsAndLogsEveryBuffer) {
     EXPECT_EQ(KurvoProfile::GetInt("Setup-141-0-1", "Scale", -1), 0) << "the plot window's panel";
 }
 
+// A plot window on the Raw scale plots, for its own channel, the raw word of every entry of
+// that channel (12 bits on this board) at the entry's index; the main window keeps volts. What
+// the window chose is kept under its own board and window number.
+TEST_F(KurvoDlgTest, PlotWindowPlotsRawSamplesOfItsChannel) {
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", "SINGLE_CYCLE");
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "NumOfBuffers", "2");
+    auto dlg = Open();
+    dlg->Menu()->OnCmdMsg(ID_NEW_PLOT_WINDOW);
+    dlg->Menu()->OnCmdMsg(ID_NEW_PLOT_WINDOW);
+    CPlotWindowDlg* window = dlg->PlotWindow(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->WindowNumber(), 2);
+    CPlotPanel& panel = window->Panel();
+    panel.Styles()[3].selected = 1;
+    panel.NumberPlottedChannels();
+    panel.ApplyStyles();
+    window->OnCmdMsg(ID_PLOT_RAW_SCALE);
+    EXPECT_EQ(panel.Strip()->Caption(0), "Channel 3");
+    EXPECT_EQ(panel.Strip()->Caption(2), "Raw Data");
+    EXPECT_DOUBLE_EQ(panel.Strip()->GetYDisplayMax(), 4095.0);
+
+    dlg->OnCmdMsg(IDC_START);
+    ASSERT_TRUE(kt::WaitFor([&] { return !dlg->Running(); }));
+    const int entries = dlg->Acquisition().EntriesPerBuffer();
+    EXPECT_EQ(panel.Strip()->xAxis->range().upper, double(entries));
+    DrvAdcRecord record{};
+    ASSERT_EQ(VornSimGetAdcRecord("vorndm32", &record), 1);
+    std::vector<QPointF> expected;
+    for (int i = 0; i < entries; ++i) {
+        const std::uint64_t g = std::uint64_t(entries) + std::uint64_t(i); // the second buffer
+        if (vornsim::EntryAt(record, 7201, g).channel != 3) continue;
+        expected.emplace_back(i, double(vornsim::ExpectedRaw(record, 7201, g) & 0x0FFF));
+    }
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(panel.Strip()->PointCount(0), int(expected.size()));
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        ASSERT_EQ(panel.Strip()->Point(0, int(k)), expected[k]) << k;
+    EXPECT_EQ(dlg->PlotWindow(0)->Panel().Strip()->PointCount(0), 0) << "window 1 plots nothing";
+    EXPECT_EQ(dlg->Panel().Scale(), kScaleBiPolar) << "the main window keeps its own scale";
+
+    dlg->DestroyWindow();
+    EXPECT_EQ(KurvoProfile::GetInt("Setup-141-0-2", "Scale", -1), kScaleRaw);
+    EXPECT_EQ(KurvoProfile::GetString("Setup-141-0-2", "ChanShow", "").substr(0, 8), "0 0 0 1 ");
+    EXPECT_EQ(KurvoProfile::GetString("Setup-141-0-2", "YDisplayMax", ""), "4095.000000");
+    EXPECT_EQ(KurvoProfile::GetInt("Setup-141-0-1", "Scale", -1), kScaleBiPolar);
+}
+
 // A buffer that comes back with an error, or that cannot be handed back, stops the run with
 // its message; the device stays open and the next Start runs again.
 TEST_F(KurvoDlgTest, BufferErrorsStopTheRunWithTheirMessage) {

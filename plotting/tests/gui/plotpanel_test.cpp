@@ -1,5 +1,7 @@
 // The plot panel: settings, scales, titles, plotting, the Plot menu, legend and floating.
 #include <QAction>
+#include <QDialog>
+#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <cmath>
@@ -89,6 +91,10 @@ TEST_F(PlotPanelTest, ScalesAndGains) {
     panel_.OnCmdMsg(ID_PLOT_RAW_SCALE);
     EXPECT_DOUBLE_EQ(panel_.Strip()->GetYDisplayMax(), 65535.0);
     EXPECT_FALSE(panel_.OnCmdMsg(IDOK)) << "OK belongs to the owner";
+    for (int id : {ID_PLOT_BIPOLAR_FIRST - 1, ID_PLOT_UNIPOLAR_LAST + 1, 0})
+        panel_.OnScaleGain(id); // not a gain item: nothing changes
+    EXPECT_EQ(panel_.Scale(), kScaleRaw);
+    EXPECT_EQ(panel_.GainDivisor(), 1);
 }
 
 TEST_F(PlotPanelTest, BoardWithoutGainsDividesByOne) {
@@ -187,6 +193,47 @@ TEST_F(PlotPanelTest, RightClickFloatsAndDocksTheChart) {
     EXPECT_EQ(panel_.parentWidget(), owner_.Client());
     EXPECT_EQ(panel_.geometry(), docked);
     EXPECT_TRUE(owner_.isVisible());
+}
+
+// The main window runs modally; a plot window belongs to it. The chart of the plot window,
+// once floated, must still take the right click that docks it again, and its close box must
+// not hide it for good (its window is hidden while it floats).
+TEST_F(PlotPanelTest, FloatingChartOfAPlotWindowStaysReachable) {
+    QDialog main;
+    main.setWindowModality(Qt::ApplicationModal);
+    main.resize(200, 100);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    CResizableDlg window(141, 500, 300, &main);
+    window.setWindowFlag(Qt::Window);
+    auto* placeholder = new QWidget(window.Client());
+    placeholder->setGeometry(5, 5, 490, 290);
+    window.SetControl(IDC_WINDOW_PLACEHOLDER, placeholder);
+    window.SetWindowNumber(2);
+    CPlotPanel panel(&source_);
+    panel.Prepare(&window, IDC_WINDOW_PLACEHOLDER);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    panel.OnChartMouseUp(2, 0, 5, 5);
+    ASSERT_TRUE(panel.Floating());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_FALSE(window.isVisible());
+    // A right click that comes through the window system, as the user's does.
+    QTest::mouseClick(panel.windowHandle(), Qt::RightButton, {}, QPoint(40, 40));
+    ASSERT_TRUE(kt::WaitFor([&] { return !panel.Floating(); }, 2000))
+        << "the modal main window must not block the floating chart";
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(panel.parentWidget(), window.Client());
+
+    panel.OnChartMouseUp(2, 0, 5, 5);
+    ASSERT_TRUE(panel.Floating());
+    EXPECT_FALSE(panel.close()) << "no way back once hidden: the close box is refused";
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(panel.Floating());
+    panel.OnChartMouseUp(2, 0, 5, 5);
+    EXPECT_TRUE(window.isVisible());
+    panel.OnDestroy();
 }
 
 TEST_F(PlotPanelTest, DestroySavesToTheOwnersSection) {

@@ -1,5 +1,6 @@
 // The resizable dialog base: anchored layout, smallest size, placement in the registry.
 #include <QLabel>
+#include <QScreen>
 
 #include "guitest.hpp"
 #include "kurvodefs.hpp"
@@ -124,6 +125,33 @@ TEST_F(ResizableTest, MaximisedWindowKeepsItsNormalPlace) {
     EXPECT_EQ(KurvoProfile::GetInt(section, "CY", 0), 222);
     EXPECT_EQ(KurvoProfile::GetInt(section, "X", 0), 40) << "the normal rectangle's left";
     EXPECT_EQ(KurvoProfile::GetInt(section, "Y", 0), 50) << "the normal rectangle's top";
+}
+
+// A stored size beyond the desktop (a damaged value) gives a window of the desktop's size at
+// most, never one that cannot be drawn; the stored place is taken as it is.
+TEST_F(ResizableTest, StoredSizeIsHeldToTheDesktop) {
+    const std::string section = "WindowPostion-141-0-5";
+    KurvoProfile::WriteInt(section, "CX", 2000000000);
+    KurvoProfile::WriteInt(section, "CY", 2000000000);
+    KurvoProfile::WriteInt(section, "X", 30);
+    KurvoProfile::WriteInt(section, "Y", 40);
+    CResizableDlg dlg(141, 300, 200);
+    dlg.SetWindowNumber(5);
+    dlg.OnInitDialog();
+    ASSERT_NE(dlg.screen(), nullptr);
+    const QSize desktop = dlg.screen()->virtualSize();
+    EXPECT_EQ(dlg.size(), desktop);
+    EXPECT_EQ(dlg.pos(), QPoint(30, 40));
+    dlg.DestroyWindow();
+    EXPECT_EQ(KurvoProfile::GetInt(section, "CX", 0), desktop.width()) << "stored again sound";
+
+    // Below the creation size (here negative): the creation size.
+    KurvoProfile::WriteInt(section, "CX", -50);
+    KurvoProfile::WriteInt(section, "CY", 10);
+    CResizableDlg small(141, 300, 200);
+    small.SetWindowNumber(5);
+    small.OnInitDialog();
+    EXPECT_EQ(small.size(), QSize(300, 200));
 }
 
 } // namespace
