@@ -27,6 +27,15 @@ std::string TempDir::Write(const std::string& name, const std::string& content) 
     return full;
 }
 
+std::string TempDir::PaddedPath(const std::string& name, std::size_t length) const {
+    std::string tail = "/" + name;
+    std::string path = path_;
+    while (path.size() + tail.size() + 2 <= length)
+        path += "/.";
+    if (path.size() + tail.size() < length) path += "/";
+    return path + tail;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;

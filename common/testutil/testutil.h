@@ -22,6 +22,9 @@ class TempDir {
     std::string File(const std::string& name) const { return path_ + "/" + name; }
     // Writes (replaces) a file in the folder and returns its full path.
     std::string Write(const std::string& name, const std::string& content) const;
+    // A path of exactly length characters naming the file name of the folder, padded with "./"
+    // steps, so that it names that file whatever its length.
+    std::string PaddedPath(const std::string& name, std::size_t length) const;
 
   private:
     std::string path_;

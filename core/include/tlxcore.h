@@ -157,8 +157,9 @@ TX_API int TX_RtdTemp(float *values, int count, int unit);
  */
 
 /* Loads an environment file: 1, also when an environment is loaded already (then nothing is
- * read); -3002 null name, -3001 a name of 80 or more characters, -3000..-3010 the environment
- * file (-3009 also a driver path and driver name above 79 characters in all), -2000..-2403 and
+ * read); -3002 null name, -3001 a name (or its BoardIniFile) of 80 or more characters,
+ * -3000..-3010 the environment file (-3008..-3010 also a path of 80 or more characters, -3009
+ * also a driver path and driver name above 79 characters in all), -2000..-2403 and
  * selection-list codes for a capabilities file, -303 no boards, -304..-308 more than 256
  * devices of one kind, -100 no memory. A failed load leaves no environment. */
 TX_API int TX_LoadEnvironment(const char *file);
@@ -198,7 +199,8 @@ TX_API double TX_GetBoardDriverVersion(int boardId);
  * load's code; -501 null name or a name without ADC, DAC, DIN, DOT or CTR; -502 a name of 80
  * or more characters; -503 1024 devices allocated; -510 the board has no such device;
  * -505..-509 no capabilities for it; -511 the device already has a handle; -100; -1000 to
- * -1144 and -4006 to -4412 the board initialization file. */
+ * -1144 and -4006 to -4412 the board initialization file (a list key's value of 80 or more
+ * characters gives the list's too-long code: -4006, -4107, -4407, -4127 or -4147). */
 TX_API int TX_AllocateDevice(const char *name, int boardId);
 /* Stops a running device and releases it (driver command 105): the handle; -400 bad handle;
  * -10200 running while its ErrOnReleaseRunning is set. Releasing the last device of an

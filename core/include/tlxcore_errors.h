@@ -216,13 +216,13 @@
     X(TXE_INI_TRIG_OUTPUT, -1144)                                                              \
     /* environment file */                                                                     \
     X(TXE_ENV_FILE_NOT_FOUND, -3000)                                                           \
-    X(TXE_ENV_FILE_NAME_TOO_LONG, -3001)/* also the automatic load's path */                   \
+    X(TXE_ENV_FILE_NAME_TOO_LONG, -3001)/* also the automatic load's path, a long BoardIniFile */\
     X(TXE_ENV_NULL_FILE_NAME, -3002)                                                           \
     X(TXE_ENV_NULL_SECTION, -3003)                                                             \
     X(TXE_ENV_DUPLICATE_BOARD_ID, -3005)                                                       \
     X(TXE_ENV_BAD_BOARD_ID, -3006)                                                             \
     X(TXE_ENV_BAD_IO_BASE_ADDR, -3007)  /* also outside the board's base-address range */      \
-    X(TXE_ENV_NO_BOARD_CAPS_FILE, -3008)                                                       \
+    X(TXE_ENV_NO_BOARD_CAPS_FILE, -3008)/* -3008..-3010 also a path of 80 characters or more */\
     X(TXE_ENV_NO_DEVICE_DRV_PATH, -3009)/* also DeviceDrvPath and DevDrvName above 79 in all */\
     X(TXE_ENV_NO_DEVICE_SYSTEM_DRV, -3010)                                                     \
     /* channel lists of the board initialization file */                                       \

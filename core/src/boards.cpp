@@ -48,9 +48,20 @@ const CapsOps kCapsOps[kKindCount] = {
     OpsOf<DioCaps, AllocDioCaps, ReadDioCaps>(), OpsOf<DioCaps, AllocDioCaps, ReadDioCaps>(),
     OpsOf<CtrCaps, AllocCtrCaps, ReadCtrCaps>()};
 
-// Reads a value into an 80-byte field; false when the key is absent.
+// Reads a value into an 80-byte field, cut to 79 characters; false when the key is absent.
 bool ReadField(const char* section, const char* key, char (&field)[kNameLen], const char* file) {
     return ReadProfile(section, key, "", field, kNameLen, file) > 0;
+}
+
+// Reads a path into an 80-byte field; false when the key is absent or the path does not fit.
+// A cut path could name another file, which would then be read or loaded in its place.
+bool ReadPathField(const char* section, const char* key, char (&field)[kNameLen],
+                   const char* file) {
+    char whole[kNameLen + 1];
+    int length = ReadProfile(section, key, "", whole, kNameLen + 1, file);
+    if (length <= 0 || length >= kNameLen) return false;
+    vp::CopyText(field, kNameLen, whole);
+    return true;
 }
 
 // The board's capabilities: board record, driver path, and one record per logical device.
@@ -125,11 +136,11 @@ int ReadBoardSection(BoardRecord* board, const char* section, const char* file) 
     board->BoardID = id;
     ReadField(section, "BoardString", board->BoardString, file);
     ReadField(section, "BoardName", board->BoardName, file);
-    if (!ReadField(section, "BoardCapsFile", board->BoardCapsFile, file))
+    if (!ReadPathField(section, "BoardCapsFile", board->BoardCapsFile, file))
         return TXE_ENV_NO_BOARD_CAPS_FILE;
-    if (!ReadField(section, "DeviceDrvPath", board->DeviceDrvPath, file))
+    if (!ReadPathField(section, "DeviceDrvPath", board->DeviceDrvPath, file))
         return TXE_ENV_NO_DEVICE_DRV_PATH;
-    if (!ReadField(section, "DeviceSystemDrv", board->DeviceSystemDrv, file))
+    if (!ReadPathField(section, "DeviceSystemDrv", board->DeviceSystemDrv, file))
         return TXE_ENV_NO_DEVICE_SYSTEM_DRV;
     if (!ReadField(section, "IoBaseAddr", value, file) || vp::AsciiIEquals(value, "plug&play")) {
         board->IoBaseAddr = kIoBasePlugAndPlay;

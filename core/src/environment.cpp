@@ -29,7 +29,14 @@ int ReadEnvironmentSection(EnvRecord* env) {
     if (!env) return TXE_NULL_ENVIRONMENT;
     if (!vorn::FileExists(env->EnvFile)) return TXE_ENV_FILE_NOT_FOUND;
     ReadProfile(kEnvSection, "EnvString", "", env->EnvString, kNameLen, env->EnvFile);
-    ReadProfile(kEnvSection, "BoardIniFile", "", env->BoardIniFile, kNameLen, env->EnvFile);
+    // A cut name would name another file, whose settings the devices would then take.
+    char iniFile[kNameLen + 1];
+    if (ReadProfile(kEnvSection, "BoardIniFile", "", iniFile, kNameLen + 1, env->EnvFile) >=
+        kNameLen) {
+        env->BoardIniFile[0] = '\0';
+        return TXE_ENV_FILE_NAME_TOO_LONG;
+    }
+    vp::CopyText(env->BoardIniFile, kNameLen, iniFile);
     return 1;
 }
 

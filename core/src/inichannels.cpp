@@ -91,7 +91,7 @@ int ReadPairs(LogicalDeviceRecord* rec, const PairList& spec, const char* sectio
     FillPairs(list, last, FirstCode(sel, 0), last >= 0 ? 2 * (last + 1) : 0);
     s->*spec.differs = 0;
     int tokens = 0;
-    int result = ForEachListKey(section, spec.key, file, [&](const char* value) {
+    int result = ForEachListKey(section, spec.key, file, spec.tooMany, [&](const char* value) {
         TokenScanner scan(value);
         if (!scan.Next()) return spec.empty;
         do {

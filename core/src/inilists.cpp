@@ -49,7 +49,8 @@ int ReadChannels(S* s, const C* caps, const char* section, const char* file) {
     const SelEntry* gains = GainsOf(caps);
     IntList& list = s->ChannelList;
     int count = 0;
-    int result = ForEachListKey(section, "ChannelList", file, [&](const char* value) {
+    const int tooLong = TXE_CHANNEL_LIST_TOO_LONG;
+    int result = ForEachListKey(section, "ChannelList", file, tooLong, [&](const char* value) {
         TokenScanner scan(value);
         if (!scan.Next()) return int(TXE_CHANNEL_GAIN_MISSING); // a value without a channel
         do {
@@ -157,7 +158,8 @@ int ReadPanelGainListKeys(LogicalDeviceRecord* rec, const char* section, const c
     if (!s) return kErrNoKind;
     IntList& list = s->PanelFixedGainList;
     int count = 0;
-    result = ForEachListKey(section, "PanelFixedGainList", file, [&](const char* value) {
+    const int tooLong = TXE_PANEL_GAIN_LIST_TOO_LONG;
+    result = ForEachListKey(section, "PanelFixedGainList", file, tooLong, [&](const char* value) {
         TokenScanner scan(value);
         if (!scan.Next()) return int(TXE_PANEL_GAIN_LIST_EMPTY);
         do {

@@ -16,14 +16,19 @@ constexpr bool IsListSeparator(char c) {
 }
 
 // Calls onValue(char* value) for every key of the list in order, each value lower-cased;
-// stops at the first error. 1 when key 0 was there, 0 when it was not, or the error.
+// stops at the first error. 1 when key 0 was there, 0 when it was not, or the error. A value
+// longer than its 80-byte field gives tooLong: cut, it would silently lose the entries behind
+// the cut (or turn the last one into another channel).
 template <class F>
-int ForEachListKey(const char* section, const char* name, const char* file, F&& onValue) {
+int ForEachListKey(const char* section, const char* name, const char* file, int tooLong,
+                   F&& onValue) {
     int n = 0;
     for (;; ++n) {
         char key[64], value[kNameLen];
         std::snprintf(key, sizeof key, "%s%d", name, n);
-        if (!ReadIniValue(section, key, file, value)) break;
+        bool cut = false;
+        if (!ReadIniValue(section, key, file, value, &cut)) break;
+        if (cut) return tooLong;
         vorn::StrLower(value);
         int result = onValue(value);
         if (result < 0) return result;

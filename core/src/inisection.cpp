@@ -84,9 +84,14 @@ int ReadKindSettings(LogicalDeviceRecord* rec, const char* file, const char* sec
 
 } // namespace
 
-bool ReadIniValue(const char* section, const char* key, const char* file, char (&value)[kNameLen]) {
-    value[0] = '\0';
-    return file && ReadProfile(section, key, "", value, kNameLen, file) > 0;
+bool ReadIniValue(const char* section, const char* key, const char* file, char (&value)[kNameLen],
+                  bool* cut) {
+    // One byte more than the field shows whether the value fitted.
+    char whole[kNameLen + 1] = "";
+    int length = file ? ReadProfile(section, key, "", whole, kNameLen + 1, file) : 0;
+    vp::CopyText(value, kNameLen, whole);
+    if (cut) *cut = length >= kNameLen;
+    return length > 0;
 }
 
 int ChoiceValue(const SelEntry* list, const char* text, int code, int* out) {

@@ -9,9 +9,10 @@ namespace tlx {
 // Reading a section, or applying the defaults of a device that has none.
 enum class IniMode { Read, Defaults };
 
-// The value of key into an 80-byte field; false when the key is absent or empty, or file is
-// null.
-bool ReadIniValue(const char* section, const char* key, const char* file, char (&value)[kNameLen]);
+// The value of key into an 80-byte field, cut to 79 characters (*cut tells whether it was);
+// false when the key is absent or empty, or file is null.
+bool ReadIniValue(const char* section, const char* key, const char* file, char (&value)[kNameLen],
+                  bool* cut = nullptr);
 
 // A choice: -1 without a list, the first entry's code when text is null (absent), else the
 // code of the entry named text (any case) or `code` when there is none.

@@ -8,9 +8,6 @@ namespace vcfg {
 
 namespace {
 
-// The reading buffers of the list keys (the per-channel lists had one byte more).
-constexpr int kListBuffer = 80;
-constexpr int kChannelValueBuffer = 81;
 // Items a channel or panel list may take over all its keys; a gain takes one of its own.
 constexpr int kMaxListItems = 256;
 
@@ -34,7 +31,7 @@ int CAdcLogicalDevice::ReadChannelList(const CAdcCaps* caps, const std::string& 
     bool first = true;
     for (int n = 0;; ++n) {
         std::string text;
-        if (!r.Get(KeyName("ChannelList", n).c_str(), &text, kListBuffer)) return n == 0 ? 0 : 1;
+        if (!r.GetList(KeyName("ChannelList", n).c_str(), &text)) return n == 0 ? 0 : 1;
         const CStringList entries = SplitEntries(vp::AsciiLowerCopy(text), " ,\t");
         if (entries.empty()) return -1;
         for (const std::string& entry : entries) {
@@ -70,7 +67,7 @@ int CAdcLogicalDevice::ReadChannelValueList(const char* name, CChannelValueList&
     list.channels.committed.clear();
     list.values.committed.clear();
     std::string text;
-    for (int n = 0; r.Get(KeyName(name, n).c_str(), &text, kChannelValueBuffer); ++n) {
+    for (int n = 0; r.GetList(KeyName(name, n).c_str(), &text); ++n) {
         for (const std::string& entry : SplitEntries(text, ",")) {
             const std::string& channel = bounds.Apply(entry, DecimalValue(entry));
             std::string_view rest;
@@ -107,8 +104,7 @@ int CAdcLogicalDevice::ReadPanelFixedGainList(const CAdcCaps*, const std::string
     bool first = true;
     for (int n = 0;; ++n) {
         std::string text;
-        if (!r.Get(KeyName("PanelFixedGainList", n).c_str(), &text, kListBuffer))
-            return n == 0 ? 0 : 1;
+        if (!r.GetList(KeyName("PanelFixedGainList", n).c_str(), &text)) return n == 0 ? 0 : 1;
         const CStringList entries = SplitEntries(vp::AsciiLowerCopy(text), " ,\t");
         if (entries.empty()) return -1;
         for (const std::string& entry : entries) {

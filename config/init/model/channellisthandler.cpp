@@ -150,7 +150,11 @@ void CChannelListHandler::SaveRows() {
     if (!m_pGrid) return;
     m_device.InputConfig.working = m_strInputConfig;
     m_device.DataOffset.working = m_strDataOffset;
-    const bool keepGains = !m_device.GainList.working.empty();
+    // A list read without gains stays without them; but where the capabilities offer a gain
+    // choice every entry must carry one (the readers of the file refuse an entry without), so
+    // a list that had been emptied does not come back gainless.
+    const bool keepGains = !m_device.GainList.working.empty() ||
+                           (m_device.m_pCaps && !m_device.m_pCaps->GainSel.empty());
     CStringList& channels = m_device.ChannelList.working;
     CStringList& gains = m_device.GainList.working;
     channels.clear();

@@ -131,8 +131,7 @@ int CDacLogicalDevice::ReadChannelList(const CDacCaps* caps, const std::string& 
     bool first = true;
     for (int n = 0;; ++n) {
         std::string text;
-        if (!r.Get(("ChannelList" + std::to_string(n)).c_str(), &text, kListBuffer))
-            return n == 0 ? 0 : 1;
+        if (!r.GetList(("ChannelList" + std::to_string(n)).c_str(), &text)) return n == 0 ? 0 : 1;
         const CStringList entries = SplitEntries(vp::AsciiLowerCopy(text), " ,\t");
         if (entries.empty()) return -1;
         for (const std::string& entry : entries) {
@@ -168,7 +167,7 @@ int CDacLogicalDevice::ReadPanelFixedGainList(const CDacCaps*, const std::string
     bool first = true;
     for (int n = 0;; ++n) {
         std::string text;
-        if (!r.Get(("PanelFixedGainList" + std::to_string(n)).c_str(), &text, kListBuffer))
+        if (!r.GetList(("PanelFixedGainList" + std::to_string(n)).c_str(), &text))
             return n == 0 ? 0 : 1;
         const CStringList entries = SplitEntries(vp::AsciiLowerCopy(text), " ,\t");
         if (entries.empty()) return -1;

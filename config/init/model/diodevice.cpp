@@ -122,8 +122,7 @@ int CDioLogicalDevice::ReadChannelList(const CDioCaps*, const std::string& secti
     int total = 0;
     bool first = true;
     int n = 0;
-    for (std::string text; r.Get(("ChannelList" + std::to_string(n)).c_str(), &text, kListBuffer);
-         ++n) {
+    for (std::string text; r.GetList(("ChannelList" + std::to_string(n)).c_str(), &text); ++n) {
         for (const std::string& entry : SplitEntries(vp::AsciiLowerCopy(text), " ,\t")) {
             if (total >= kMaxListItems) break;
             AppendWholeEntry(ChannelList, m_nChannelCount, first,
@@ -142,7 +141,7 @@ int CDioLogicalDevice::ReadPanelFixedGainList(const CDioCaps*, const std::string
     bool first = true;
     for (int n = 0;; ++n) {
         std::string text;
-        if (!r.Get(("PanelFixedGainList" + std::to_string(n)).c_str(), &text, kListBuffer))
+        if (!r.GetList(("PanelFixedGainList" + std::to_string(n)).c_str(), &text))
             return n == 0 ? 0 : 1;
         const CStringList entries = SplitEntries(vp::AsciiLowerCopy(text), " ,\t");
         if (entries.empty()) return -1;

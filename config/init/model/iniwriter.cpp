@@ -103,7 +103,10 @@ bool ReplaceIniFile(const std::string& file, const std::string& text) {
         done += static_cast<std::size_t>(w);
     }
     if (::close(fd) != 0) ok = false;
-    if (ok && vp::FileExists(path.c_str())) {
+    // Whatever stands there becomes the backup, also a file that could not be read (whose
+    // devices therefore came back as defaults): replaced without one, its settings were lost.
+    struct stat st {};
+    if (ok && ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
         const std::string backup = path + ".bak";
         vp::FileDelete(backup.c_str());
         vp::FileMove(path.c_str(), backup.c_str());

@@ -12,8 +12,7 @@ namespace vcfg {
 
 namespace portlists {
 
-// The reading buffer of a list key, and the items a list may take over all its keys.
-inline constexpr int kListBuffer = 80;
+// The items a list may take over all its keys.
 inline constexpr int kMaxListItems = 256;
 // The panel channels a device offering expansion panels starts with.
 inline constexpr int kDefaultPanelChannels = 32;

@@ -1,5 +1,6 @@
 #include "sectionreader.hpp"
 
+#include <cstring>
 #include <vector>
 
 #include "vorn/cfgtext.h"
@@ -13,6 +14,12 @@ bool CSectionReader::Get(const char* key, std::string* text, int size, const cha
     std::vector<char> buf(static_cast<std::size_t>(size));
     vp::ProfileGetString(m_section.c_str(), key, def, buf.data(), size, m_file.c_str());
     text->assign(buf.data());
+    return !text->empty();
+}
+
+bool CSectionReader::GetList(const char* key, std::string* text) const {
+    *text = vp::ProfileGet(m_section.c_str(), key, "", m_file.c_str());
+    text->resize(std::strlen(text->c_str())); // as a C buffer would hold it
     return !text->empty();
 }
 

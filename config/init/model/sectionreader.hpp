@@ -19,6 +19,9 @@ class CSectionReader {
     // size - 1 characters); def when the key is missing. False when the text is empty.
     bool Get(const char* key, std::string* text, int size = kProfileBuffer,
              const char* def = "") const;
+    // A list key's text, whole: a hand-edited key longer than a buffer would lose the entries
+    // behind the cut, and the next save would write the loss. False when the text is empty.
+    bool GetList(const char* key, std::string* text) const;
 
     // Any text.
     void Text(const char* key, CSettingPair& setting) const;

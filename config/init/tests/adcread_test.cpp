@@ -297,4 +297,29 @@ TEST_F(AdcReadTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_NE(first.find("ClockingRate=0x40\n"), std::string::npos);
 }
 
+// A hand-edited list key longer than any buffer is read whole: cut, it would lose the entries
+// behind the cut (or break the last one and lose the whole list) and the next save would write
+// the loss.
+TEST_F(AdcReadTest, LongListKeysAreReadWhole) {
+    std::string channels, values, panels;
+    CStringList wantChannels, wantGains, wantValues, wantPanels;
+    for (int ch = 0; ch < 16; ++ch) {
+        channels += std::to_string(ch) + "(2),   ";
+        wantChannels.push_back(std::to_string(ch));
+        wantGains.push_back("2");
+        values += std::to_string(ch) + "(di) , ";
+        wantValues.push_back("di");
+        panels += std::to_string(16 + ch) + "(200),  ";
+        wantPanels.push_back(std::to_string(16 + ch));
+    }
+    ASSERT_GT(channels.size(), 100u);
+    auto d = ReadDevice("MaxEndChan=31\nChannelList0=" + channels +
+                        "\nChannelInputConfigList0=" + values + "\nPanelFixedGainList0=" + panels +
+                        "\n");
+    EXPECT_EQ(d->ChannelList.committed, wantChannels);
+    EXPECT_EQ(d->GainList.committed, wantGains);
+    EXPECT_EQ(d->ChannelInputConfigList.values.committed, wantValues);
+    EXPECT_EQ(d->PanelChannelList.committed, wantPanels);
+}
+
 } // namespace

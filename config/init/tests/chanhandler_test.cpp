@@ -57,13 +57,39 @@ TEST_F(HandlerBaseTest, ChannelsBeyondTheGainListGainOne) {
     EXPECT_EQ(device->GainList.working, (Strings{"10", "1", "1"}));
 }
 
-TEST_F(HandlerBaseTest, AnEmptyGainListStaysEmpty) {
-    Sixteen();
-    SetList({"3", "7"});
-    auto handler = Attach(grid);
-    handler->SaveRows();
-    EXPECT_EQ(device->ChannelList.working, (Strings{"3", "7"}));
-    EXPECT_TRUE(device->GainList.working.empty());
+// Without a gain choice in the capabilities the channels are stored bare, as they were read.
+// With one, every entry must carry its gain (the file's readers refuse an entry without), so
+// the gains are stored even when the list came without any, e.g. after it had been emptied.
+TEST_F(HandlerBaseTest, GainsAreStoredWhereTheCapabilitiesOfferThem) {
+    struct Case {
+        bool gainChoice;
+        Strings channels, gains;
+        Strings savedGains;
+    };
+    const Case cases[] = {
+        {false, {"3", "7"}, {}, {}},
+        {true, {"3", "7"}, {}, {"1", "1"}},
+        {true, {}, {}, {"10"}},
+        {false, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        if (c.gainChoice)
+            Labels(caps.GainSel, {"1", "2", "5", "10"});
+        else
+            caps.GainSel.clear();
+        Sixteen();
+        SetList(c.channels, c.gains);
+        MemoryGrid g;
+        auto handler = Attach(g);
+        if (c.channels.empty()) {
+            handler->SetChannel(0, "3");
+            handler->SetGain(0, c.gainChoice ? CCellText("10") : std::nullopt);
+        }
+        handler->SaveRows();
+        const Strings channels = c.channels.empty() ? Strings{"3"} : c.channels;
+        EXPECT_EQ(device->ChannelList.working, channels);
+        EXPECT_EQ(device->GainList.working, c.savedGains) << c.gainChoice;
+    }
 }
 
 TEST_F(HandlerBaseTest, TheGainCellFollowsTheNumberOfGainOptions) {

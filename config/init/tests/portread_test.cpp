@@ -190,4 +190,12 @@ TEST_F(PortReadTest, CounterSettings) {
     EXPECT_EQ(d->CollectSection("S").Find("ErrOnTriggerOverrun"), nullptr);
 }
 
+// A hand-edited list key longer than any buffer is read whole, not cut.
+TEST_F(PortReadTest, LongListKeysAreReadWhole) {
+    std::string channels = "0," + std::string(100, ' ') + "1,2,3,4,5,6,7";
+    EXPECT_EQ(Din("ChannelList0=" + channels + "\n")->ChannelList.committed, Numbers(8));
+    EXPECT_EQ(Dac("ChannelList0=0(1)," + std::string(100, ' ') + "1(1)\n")->ChannelList.committed,
+              (CStringList{"0(1)", "1(1)"}));
+}
+
 } // namespace

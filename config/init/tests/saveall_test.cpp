@@ -117,6 +117,22 @@ TEST_F(SaveAllTest, NothingIsTouchedWithoutAName) {
     EXPECT_FALSE(std::filesystem::exists(ini() + ".bak"));
 }
 
+// A previous file that cannot be read (so its devices came back as defaults) still becomes the
+// backup: replacing it without one would lose every setting it held.
+TEST_F(SaveAllTest, AnUnreadablePreviousFileBecomesTheBackup) {
+    const std::string old = Write("board.ini", "[LogicalDevice0]\nDeviceType=ADC0\nLdsString=x\n");
+    std::filesystem::permissions(old, std::filesystem::perms::none);
+    CLogicalDeviceSet set;
+    LoadSample(set, ini());
+    if (::access(old.c_str(), R_OK) != 0) { // (a privileged user reads anyway)
+        EXPECT_EQ(set.m_adcDevices[0]->LdsString.committed, "User defined name for this board");
+        ASSERT_EQ(set.SaveAll(ini()), 1);
+        EXPECT_TRUE(std::filesystem::exists(ini() + ".bak"));
+        std::filesystem::permissions(ini() + ".bak", std::filesystem::perms::owner_read);
+        EXPECT_EQ(Read(ini() + ".bak"), "[LogicalDevice0]\nDeviceType=ADC0\nLdsString=x\n");
+    }
+}
+
 TEST_F(SaveAllTest, AFileThatCannotBeWrittenLeavesThePreviousOneInPlace) {
     CLogicalDeviceSet set;
     LoadSample(set, ini());

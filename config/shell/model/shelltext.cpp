@@ -1,6 +1,7 @@
 #include "shelltext.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 #include "vornplat/profile.h"
 #include "vornplat/text.h"
@@ -104,9 +105,10 @@ long long ParseDecimal(const std::string& text) {
 
 bool ReadProfileKey(const std::string& file, const std::string& section, const char* key,
                     std::string* value) {
-    char buf[kProfileBuffer];
-    vp::ProfileGetString(section.c_str(), key, "", buf, kProfileBuffer, file.c_str());
-    *value = buf;
+    // Read whole: cut to a buffer, a path would name another file (read from, or written to by
+    // the next save) and every text would be saved cut.
+    *value = vp::ProfileGet(section.c_str(), key, "", file.c_str());
+    value->resize(std::strlen(value->c_str())); // as a C buffer would hold it
     return !value->empty();
 }
 

@@ -10,7 +10,8 @@ namespace vcfg {
 // A tree item of a dialog, kept by the model nodes that it shows; opaque to the model.
 using TreeItemHandle = void*;
 
-// The configuration files are read as the utility always read them: into 256-byte buffers.
+// Settings of the board initialization file are read into 256-byte buffers, as the utility
+// always read them (a device's user name keeps at most 255 characters).
 constexpr int kProfileBuffer = 256;
 
 // The part of path before its last '/' ("" when there is none), and the part behind it.
@@ -34,7 +35,7 @@ unsigned long ParseUnsignedAuto(const std::string& text);
 // A decimal number as far as it goes (leading blanks and a sign allowed); 0 without digits.
 long long ParseDecimal(const std::string& text);
 
-// Reads key of section from file; true when the key is present with a non-empty value.
+// Reads key of section from file, whole; true when the key is present with a non-empty value.
 bool ReadProfileKey(const std::string& file, const std::string& section, const char* key,
                     std::string* value);
 // Writes key of section into file; false when the write failed.
