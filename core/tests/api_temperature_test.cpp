@@ -115,6 +115,41 @@ TEST(Temperature, DocumentedEdgeCases) {
     EXPECT_EQ(Rtd(-0.001F, 3), -273.15F);
 }
 
+// Only the low 16 bits of the type and unit arguments count, read without sign; every code
+// outside the table is absolute zero in the unit, every unit outside 1..4 is -273.15.
+TEST(Temperature, EveryTypeAndUnitArgument) {
+    const int intMin = std::numeric_limits<int>::min();
+    for (int type : {7, 8, 9, 11, 12, 255, 0x7FFF, 0xFFFF, -1, 0x1FFFF, intMin + 7}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(Tc(0.01F, type, 1), -273.15F);
+        EXPECT_EQ(Tc(0.01F, type, 3), 0.0F);
+        EXPECT_EQ(Tc(0.01F, type, 4), 0.0F);
+        EXPECT_NEAR(Tc(0.01F, type, 2), -459.67F, 1e-4F);
+    }
+    struct Alias {
+        int argument, code;
+    };
+    for (const Alias a : {Alias{65536, 0}, Alias{intMin, 0}, Alias{-65535, 1}, Alias{0x3000A, 10},
+                          Alias{-65530, 6}}) {
+        SCOPED_TRACE(a.argument);
+        EXPECT_EQ(Tc(0.004F, a.argument, 1), Tc(0.004F, a.code, 1));
+        EXPECT_EQ(Tc(0.004F, 1, a.argument), Tc(0.004F, 1, a.code));
+    }
+    for (int unit : {0, 5, 255, 0xFFFF, -1, intMin, 65536}) {
+        SCOPED_TRACE(unit);
+        for (int type : {0, 1, 2, 3, 4, 5, 6, 10, 7})
+            EXPECT_EQ(Tc(0.004F, type, unit), -273.15F) << type;
+        EXPECT_EQ(Rtd(0.1385F, unit), -273.15F);
+        EXPECT_EQ(Rtd(10.0F, unit), -273.15F) << "not a number, yet no unit";
+    }
+    // 100 degrees Celsius in each unit (RTD of 138.5 ohm), against the unit formulas.
+    const float c = Rtd(0.1385F, 1);
+    EXPECT_FLOAT_EQ(Rtd(0.1385F, 2), c * 1.8F + 32.0F);
+    EXPECT_FLOAT_EQ(Rtd(0.1385F, 3), c + 273.15F);
+    EXPECT_FLOAT_EQ(Rtd(0.1385F, 4), (c + 273.15F) * 1.8F);
+    EXPECT_EQ(Rtd(0.1385F, 65538), Rtd(0.1385F, 2));
+}
+
 TEST(Temperature, RefusesNullArrayAndEmptyCountWithoutTouchingValues) {
     EXPECT_EQ(TX_TcTemp(nullptr, 4, 1, 1), -1);
     EXPECT_EQ(TX_RtdTemp(nullptr, 4, 1), -1);

@@ -70,9 +70,10 @@ BoardChoice::Restored BoardChoice::OpenPreviousCon() {
         shared_.SetPath(path);
         board_ = KurvoProfile::GetInt(kSection, "BoardID", 0);
         FillBoards();
-        // A stored board that has no item (gone from the file, or not a supported model)
-        // gives way to the first listed board.
-        if (board_ >= 0 && !IsListed(board_)) {
+        // A stored board that has no item (gone from the file, not a supported model, or a
+        // damaged number) gives way to the first listed board; -1 has already taken the first
+        // free one.
+        if (board_ != -1 && !IsListed(board_)) {
             board_ = listed_.empty() ? -1 : listed_.front();
             KurvoProfile::WriteInt(kSection, "BoardID", board_ < 0 ? 0 : board_);
         }

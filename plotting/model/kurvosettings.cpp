@@ -39,6 +39,8 @@ void MainSettings::Load(const std::string& section) {
     timeStampInterval = std::clamp(KurvoProfile::GetInt(section, "TimeStampInterval", 10),
                                    kMinStampInterval, kMaxStampInterval);
     logFileFormat = KurvoProfile::GetInt(section, "LogFileFormat", kLogFormattedText);
+    // Any other layout writes no separators, so the columns could not be told apart.
+    if (logFileFormat != kLogCommaSeparated) logFileFormat = kLogFormattedText;
     ApplyCustomColorsText(KurvoProfile::GetString(section, "CustomColors", ""), customColors);
     forceContinuousCycle = KurvoProfile::GetInt(section, "ForceContCycle", 0) != 0;
 }

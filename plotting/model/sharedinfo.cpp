@@ -1,6 +1,7 @@
 #include "sharedinfo.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #include "vornplat/shmem.h"
@@ -16,6 +17,22 @@ std::string& NameSlot() {
 
 std::atomic_ref<std::int32_t> Atomic(std::int32_t& word) {
     return std::atomic_ref(word);
+}
+
+// The counter as another program left it is trusted only as far as it can be true: a record
+// that was already open has at least one other copy, and the count never wraps.
+void CountIn(std::int32_t& copies) {
+    std::int32_t old = Atomic(copies).load();
+    std::int32_t next;
+    do {
+        next = old < 1 ? 2 : (old == INT32_MAX ? old : old + 1);
+    } while (!Atomic(copies).compare_exchange_weak(old, next));
+}
+
+void CountOut(std::int32_t& copies) {
+    std::int32_t old = Atomic(copies).load();
+    while (!Atomic(copies).compare_exchange_weak(old, old > 0 ? old - 1 : 0)) {
+    }
 }
 
 } // namespace
@@ -45,13 +62,13 @@ SharedBoardUse::SharedBoardUse(const std::string& name) {
         Atomic(record_->copies).store(1);
     } else {
         // Copies starting side by side must not lose each other's count.
-        Atomic(record_->copies).fetch_add(1);
+        CountIn(record_->copies);
     }
 }
 
 SharedBoardUse::~SharedBoardUse() {
     if (!record_) return;
-    Atomic(record_->copies).fetch_sub(1);
+    CountOut(record_->copies);
     vp::HandleClose(mapping_);
 }
 

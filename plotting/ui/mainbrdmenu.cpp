@@ -169,8 +169,10 @@ void CMainBrdMenu::OnSnapshot() {
         return;
     }
     main_->acq_.SetSamplesLogged(0);
-    main_->WriteLogBuffer(f);
-    std::fclose(f);
+    const bool written = main_->WriteLogBuffer(f);
+    // A file that opened but did not take the data (a full disk) must not pass for saved.
+    if (std::fclose(f) != 0 || !written)
+        Message("Error writing snapshot file\n" + path, Buttons::Ok, Icon::Warning);
 }
 
 void CMainBrdMenu::OnSendToExcel() {

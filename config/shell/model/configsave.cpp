@@ -1,6 +1,8 @@
 // Saving the configuration: the save prompt, Save, Save As and the save procedure that
 // rewrites the environment file, registers the kernel drivers and writes the board
 // initialization file.
+#include <filesystem>
+
 #include "mainframemodel.hpp"
 #include "prompts.hpp"
 #include "recentfiles.hpp"
@@ -9,6 +11,22 @@
 #include "vornplat/files.h"
 
 namespace vcfg {
+
+namespace {
+
+// True when both names lead to one file: the same path by any spelling (relative names as the
+// profile functions resolve them, "." and "..", symbolic links).
+bool IsSameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    namespace fs = std::filesystem;
+    std::error_code ea, eb, e;
+    const fs::path pa = fs::weakly_canonical(vp::ResolvePath(a.c_str()), ea);
+    const fs::path pb = fs::weakly_canonical(vp::ResolvePath(b.c_str()), eb);
+    if (ea || eb) return false;
+    return pa == pb || (fs::equivalent(pa, pb, e) && !e);
+}
+
+} // namespace
 
 bool CMainFrameModel::SaveModified() {
     if (!IsModified()) return true;
@@ -69,6 +87,18 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
         }
     }
 
+    // The board initialization file is written whole, after a backup of its own: were it the
+    // environment file itself, or were either file the other's backup, one would overwrite the
+    // other (the environment's backup even when the devices are not written).
+    const std::string& devicesFile = m_environment.GetBoardIniFile();
+    const bool devicesOverwrite = m_bDevicesLoaded && (IsSameFile(devicesFile, path) ||
+                                                       IsSameFile(devicesFile + ".bak", path));
+    if (devicesOverwrite || IsSameFile(devicesFile, path + ".bak")) {
+        Message(FormatMessage(kMsgIniIsConfig, {devicesFile}), MsgButtons::Ok,
+                MsgIcon::Exclamation);
+        return false;
+    }
+
     // The previous content becomes the backup; without a backup the file is not given up.
     if (vp::FileExists(path.c_str())) {
         if (!vp::FileCopy(path.c_str(), (path + ".bak").c_str(), false)) {
@@ -108,6 +138,10 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
             m_releasedIniBoardIDs.clear(); // their devices are no longer in the file
         }
     }
+
+    // The file still holds the devices under the numbers the boards had before, which the
+    // next load would give to other boards: the save is still owed.
+    if (!devicesSaved && !DevicesFollowBoardNumbers()) m_bInitSettingsModified = 1;
 
     if (!written) {
         Message(FormatMessage(kMsgWriteFailed, {path}), MsgButtons::Ok, MsgIcon::Exclamation);

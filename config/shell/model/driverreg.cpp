@@ -147,9 +147,17 @@ bool AddVxdToSystemIni(const std::string& driver) {
             std::ofstream out(temp, std::ios::binary | std::ios::trunc);
             for (const std::string& line : lines)
                 out << line << (crlf ? "\r\n" : "\n");
-            if (!out) return false;
+            out.close();
+            // A file that cannot take the place of system.ini must not stay beside it.
+            if (!out) {
+                vp::FileDelete(temp.c_str());
+                return false;
+            }
         }
-        if (!vp::FileMove(temp.c_str(), file.c_str())) return false;
+        if (!vp::FileMove(temp.c_str(), file.c_str())) {
+            vp::FileDelete(temp.c_str());
+            return false;
+        }
     }
     return vp::ProfileWriteString(kVxdSection, "VORNDMABUFFERSIZE", "512", file.c_str());
 }

@@ -67,6 +67,9 @@ inline constexpr const char* kMsgWriteFailed =
     "backup file.";
 inline constexpr const char* kMsgIniWriteFailed =
     "Unable to write the initialization file:\n%s\n\nThe previous file is kept unchanged.";
+inline constexpr const char* kMsgIniIsConfig =
+    "The initialization file cannot be the configuration file or a backup of either:\n%s\n\n"
+    "The configuration was not saved.";
 inline constexpr const char* kMsgCapsNotLoaded =
     "Unable to load capabilities file:\n%s\n\nThe board keeps its previous capabilities file.";
 

@@ -227,6 +227,38 @@ TEST_F(KurvoDlgTest, DemoModeWhenTheBoardCannotStart) {
     QTest::qWait(20); // a message still queued is not read
 }
 
+// The environment file names boards the machine does not have: the library refuses the whole
+// environment, and every opening, also of the board that exists, ends in its error with the
+// controls disabled.
+TEST_F(KurvoDlgTest, BoardsTheMachineDoesNotHave) {
+    const struct {
+        const char* name;
+        const char* caps;
+    } missing[] = {{"Zar7204AV", "Zar7204AV.cap"}, {"Rer7200UD", "no-such.cap"}};
+    for (int n = 1; n <= 2; ++n) {
+        const std::string section = "Board" + std::to_string(n);
+        SetSampleKey("Vorn-Kit.con", section, "BoardID", std::to_string(n));
+        SetSampleKey("Vorn-Kit.con", section, "BoardName", missing[n - 1].name);
+        SetSampleKey("Vorn-Kit.con", section, "BoardCapsFile", missing[n - 1].caps);
+        SetSampleKey("Vorn-Kit.con", section, "DeviceDrvPath", "./");
+        SetSampleKey("Vorn-Kit.con", section, "DeviceSystemDrv", "\\\\.\\vorndm32");
+    }
+    for (const int board : {1, 2, 0}) {
+        KurvoProfile::WriteInt("Tolix", "BoardID", board);
+        CKurvoDlg dlg;
+        dlg.OnInitDialog();
+        ASSERT_TRUE(kt::WaitFor([&] { return dlg.windowTitle().toStdString() == "ERROR"; }))
+            << board << ": " << dlg.windowTitle().toStdString();
+        EXPECT_EQ(prompts.TakeTexts(),
+                  std::vector<std::string>{"TOLIX Error -2000 from TX_LoadEnvironment"})
+            << board;
+        EXPECT_FALSE(dlg.StartButton()->isEnabled()) << board;
+        dlg.OnCmdMsg(IDC_START);
+        EXPECT_FALSE(dlg.Running()) << board;
+        dlg.OnOK();
+    }
+}
+
 TEST_F(KurvoDlgTest, RefusedDemoLeavesTheControlsDisabled) {
     SetSampleKey("Vorn-Kit.con", "Board0", "DeviceDrvPath", "./missing/");
     auto dlg = Open("ERROR");

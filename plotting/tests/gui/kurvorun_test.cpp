@@ -206,6 +206,12 @@ TEST_F(KurvoRunTest, LoggingSwitchAndSnapshotMessages) {
     EXPECT_EQ(lines[11], std::string(11, ' ') + stamp(10));
     EXPECT_EQ(dlg->Acquisition().SamplesLogged(), 0);
 
+    // A file that opens but takes no data (a full disk) is not a saved snapshot.
+    prompts.files.push_back("/dev/full");
+    dlg->OnCmdMsg(ID_DATA_SNAPSHOT);
+    EXPECT_EQ(prompts.TakeTexts(),
+              std::vector<std::string>{"Error writing snapshot file\n/dev/full"});
+
     // Nothing plotted: nothing to save, and no chooser.
     for (ChannelStyle& s : dlg->Panel().Styles())
         s.selected = 0;

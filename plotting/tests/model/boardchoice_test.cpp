@@ -65,6 +65,17 @@ TEST_F(BoardChoiceTest, StoredBoardWithoutItemIsReplacedAndWrittenBack) {
     EXPECT_EQ(KurvoProfile::GetInt("Tolix", "BoardID", -9), 0);
 }
 
+TEST_F(BoardChoiceTest, DamagedNegativeBoardIdIsReplacedAndWrittenBack) {
+    for (const int stored : {-2, -1000, int(0x80000000u)}) {
+        Remember(Env({"Doz7201OD", "Doz7201OD"}), stored);
+        BoardChoice choice;
+        choice.OpenPreviousCon();
+        EXPECT_EQ(choice.Board(), 0) << stored;
+        EXPECT_EQ(choice.ModelNumber(), 7201) << stored;
+        EXPECT_EQ(KurvoProfile::GetInt("Tolix", "BoardID", -9), 0) << stored;
+    }
+}
+
 TEST_F(BoardChoiceTest, PreviousFileThatNoLongerOpensIsReportedAndForgotten) {
     Remember(dir().File("gone.con"), 0);
     {

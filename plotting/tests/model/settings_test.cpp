@@ -94,4 +94,35 @@ TEST_F(SettingsTest, MainSettingsDefaultsAndBadValues) {
     EXPECT_EQ(s.customColors[15], 0xDu) << "at most 16 values";
 }
 
+// The file names are kept as the user chose them, however long or odd.
+TEST_F(SettingsTest, OddAndLongFileNamesRoundTrip) {
+    for (const std::size_t length : {259u, 260u, 261u, 4096u}) {
+        MainSettings s;
+        s.logFileName = "/t/a b;\"=[x]\t\x01\xc3\xa9%s\\";
+        s.logFileName.resize(length, 'n');
+        s.snapshotFileName = s.logFileName + ".csv";
+        s.Save("Setup-102-7-0");
+        vp::RegFlushCache();
+        MainSettings back;
+        back.Load("Setup-102-7-0");
+        EXPECT_EQ(back.logFileName, s.logFileName) << length;
+        EXPECT_EQ(back.snapshotFileName, s.snapshotFileName) << length;
+    }
+}
+
+// A damaged format would write lines without separators: no column could be told apart.
+TEST_F(SettingsTest, UnknownLogFileFormatReadsAsFormattedText) {
+    for (const int stored : {2, -1, 7, 0x7FFFFFFF}) {
+        KurvoProfile::WriteInt("Setup-102-8-0", "LogFileFormat", stored);
+        MainSettings s;
+        s.logFileFormat = kLogCommaSeparated;
+        s.Load("Setup-102-8-0");
+        EXPECT_EQ(s.logFileFormat, kLogFormattedText) << stored;
+    }
+    KurvoProfile::WriteInt("Setup-102-8-0", "LogFileFormat", kLogCommaSeparated);
+    MainSettings s;
+    s.Load("Setup-102-8-0");
+    EXPECT_EQ(s.logFileFormat, kLogCommaSeparated);
+}
+
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "kurvotest.hpp"
 #include "sharedinfo.hpp"
 #include "vornplat/shmem.h"
@@ -68,6 +71,47 @@ TEST(SharedInfo, BoundsOfEveryAccess) {
     std::memset(vp::SharedMemoryView(h), 'z', 260);
     EXPECT_EQ(use.Path(), std::string(259, 'z'));
     vp::HandleClose(h);
+}
+
+// A copy that dies without its destructor leaves neither a count nor a busy board behind.
+TEST(SharedInfo, RecordOfACrashedCopyIsNotInherited) {
+    const std::string name = kt::UniqueSharedName();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* crashed = new SharedBoardUse(name); // never destroyed
+        crashed->SetPath("/left/behind.con");
+        crashed->SetInUse(0, true);
+        _exit(crashed->Copies() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    SharedBoardUse next(name);
+    EXPECT_EQ(next.Copies(), 1);
+    EXPECT_EQ(next.Path(), "");
+    EXPECT_FALSE(next.InUse(0));
+}
+
+// Counters another program left at their limits: this copy never overflows them, and a
+// counter that cannot be true does not keep the only running copy from File > Open.
+TEST(SharedInfo, CounterAtItsLimits) {
+    const std::string name = kt::UniqueSharedName();
+    SharedBoardUse first(name);
+    for (const std::int32_t left : {INT32_MAX, INT32_MIN, -5}) {
+        vp::Handle h = vp::SharedMemoryOpen(name.c_str(), 1288);
+        ASSERT_NE(h, vp::kNullHandle);
+        auto* bytes = static_cast<unsigned char*>(vp::SharedMemoryView(h));
+        std::memcpy(bytes + 1284, &left, 4);
+        {
+            SharedBoardUse second(name);
+            EXPECT_GE(second.Copies(), 2) << left << ": another copy is known to run";
+        }
+        std::int32_t after = 0;
+        std::memcpy(&after, bytes + 1284, 4);
+        EXPECT_GE(after, 1) << left << ": the copy still running is counted";
+        vp::HandleClose(h);
+    }
 }
 
 } // namespace
