@@ -18,18 +18,25 @@ bool CounterOpen(DrvBoard& board, int ld) {
 }
 
 // Conflicts of the input's settings, refused before anything is sent.
+// The one block of a single-buffer input.
+int CheckSingleBlock(const Analog& a) {
+    const BufferNode* first = a.list;
+    if (!first->header) return QBXE_NO_BUFFERS;
+    // The size is an unsigned count: a negative one is a block of gigabytes.
+    if (std::uint32_t(first->header->byteSize) > kSingleBlockMax || first->next != nullptr ||
+        a.adc->cycleMode == kDrvCycleContinuous)
+        return QBXE_SINGLE_BUFFER;
+    return 1;
+}
+
 int CheckInput(Analog& a) {
     const DrvAdcRecord& r = *a.adc;
     DrvBoard& board = *a.board;
     if (r.transferMethod == kDrvTransferSingle) {
         if (r.gateSource != 0) return QBXE_SINGLE_GATE;
         if (r.triggerSource != 0) return QBXE_SINGLE_TRIGGER;
-        const BufferNode* first = a.list;
-        if (!first->header) return QBXE_NO_BUFFERS;
-        // The size is an unsigned count: a negative one is a block of gigabytes.
-        if (std::uint32_t(first->header->byteSize) > kSingleBlockMax || first->next != nullptr ||
-            r.cycleMode == kDrvCycleContinuous)
-            return QBXE_SINGLE_BUFFER;
+        const int single = CheckSingleBlock(a);
+        if (single < 0) return single;
     }
     if (CounterOpen(board, 96) && ExternalClock(r.clockSource)) return QBXE_CTR96_CLOCK;
     if (CounterOpen(board, 98) && r.triggerOutput == 1) return QBXE_CTR98_TRIGGER_OUTPUT;
@@ -160,6 +167,11 @@ int _DRV_StartDevice(int bh, int ld) {
     if (a->armed.load(std::memory_order_acquire) != 1) {
         const int init = InitAnalog(*a);
         if (init < 0) return init;
+    }
+    // The list may have been replaced since the initialisation checked it.
+    if (a->adc && SingleTransfer(*a)) {
+        const int single = CheckSingleBlock(*a);
+        if (single < 0) return single;
     }
     if (!ThreadWaiting(*a)) return QBXE_THREAD_NOT_READY;
 

@@ -25,6 +25,7 @@
 #include <cstring>
 
 #include "drv.h"
+#include "vorn/bufblock.h"
 
 namespace qbx {
 
@@ -95,6 +96,13 @@ std::uint64_t WordsOf(const BufferHeader& h) {
     return h.byteSize > 0 ? std::uint64_t(h.byteSize) / 2 : 0;
 }
 
+// The words that may be read: anyone who holds the header can write its byte size, so a
+// Tlxgrm block is read no further than the block really reaches.
+std::uint64_t ReadableWordsOf(const BufferHeader& h) {
+    const std::uint64_t capacity = vorn::BlockCapacity(h.data);
+    return capacity > 0 ? std::min(WordsOf(h), capacity / 2) : WordsOf(h);
+}
+
 // Reads word k of a block; Aligned when the block starts on an even address (Tlxgrm's blocks
 // are 16-byte aligned), which lets the compiler vectorise the loads.
 template <bool Aligned> std::uint16_t WordOf(const unsigned char* bytes, std::uint64_t k) {
@@ -126,7 +134,7 @@ void ConvertRuns(const unsigned char* bytes, float* out, std::uint64_t n, const 
 void ConvertInput(const DrvAdcRecord& r, int productId, const BufferHeader& h, float* out,
                   std::uint64_t start, unsigned count) {
     const std::uint64_t stride = r.packedData == 1 ? 2 : 1;
-    const std::uint64_t words = WordsOf(h);
+    const std::uint64_t words = ReadableWordsOf(h);
     const std::uint64_t firstWord = start * stride;
     if (count == 0 || firstWord >= words) return;
     const std::uint64_t n =

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <unistd.h>
+
 #include "tlxgrm.h"
 #include "vorn/bufblock.h"
 #include "vorn/devices.h"
@@ -21,6 +23,21 @@ constexpr std::size_t kAlign = 16;
 // No list may take more than this; far beyond any board's needs, and it keeps absurd requests
 // from reaching the allocator at all.
 constexpr std::size_t kMaxTotal = std::size_t{1} << 40;
+
+// A list is also refused when it is larger than the machine's memory: every node, header and
+// prefix is written here, so such a list could only end in the process being killed (the
+// allocator may well grant the address space), never in a list the caller can use.
+std::size_t MaxTotal() {
+    static const std::size_t limit = [] {
+        long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+        std::size_t phys = 0;
+        if (pages <= 0 || pageSize <= 0 ||
+            __builtin_mul_overflow(std::size_t(pages), std::size_t(pageSize), &phys))
+            return kMaxTotal;
+        return phys < kMaxTotal ? phys : kMaxTotal;
+    }();
+    return limit;
+}
 
 std::size_t RoundUp(std::size_t n) {
     return (n + kAlign - 1) / kAlign * kAlign;
@@ -43,7 +60,7 @@ bool LayoutOf(std::size_t bytes, std::size_t count, Layout& out) {
         return false;
     out.headersAt = nodes;
     out.blocksAt = RoundUp(nodes + headers);
-    if (__builtin_add_overflow(out.blocksAt, blocks, &out.total) || out.total > kMaxTotal)
+    if (__builtin_add_overflow(out.blocksAt, blocks, &out.total) || out.total > MaxTotal())
         return false;
     return true;
 }
@@ -89,7 +106,14 @@ BufferNode* AllocList(int bytes, int count, int cycleMode) {
         nodes[i].next = i + 1 < count ? &nodes[i + 1] : nullptr;
     }
     if (cycleMode == vorn::kCycleContinuous) nodes[count - 1].next = &nodes[0];
-    gLists.emplace(nodes, Held{raw, base + layout.blocksAt, layout.stride, count});
+    // Out of memory for the bookkeeping: the caller gets null like any other failed
+    // allocation (an exception must not leave this C interface).
+    try {
+        gLists.emplace(nodes, Held{raw, base + layout.blocksAt, layout.stride, count});
+    } catch (...) {
+        std::free(raw);
+        return nullptr;
+    }
     return nodes;
 }
 

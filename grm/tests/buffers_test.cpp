@@ -79,6 +79,69 @@ TEST(Buffers, BadRequestsGiveNoList) {
         EXPECT_EQ(_ZOD_AllocDmaBuffer(c.bytes, c.count, 2), nullptr) << c.bytes << " " << c.count;
 }
 
+// Lists under the hard ceiling but far beyond any machine's memory: the headers alone of
+// INT_MAX buffers are hundreds of GiB, and filling them would take the process down (or,
+// where the allocator aborts on failure, kill it outright) instead of giving null.
+TEST(Buffers, ListsBeyondTheMachineGiveNoList) {
+    struct Case {
+        int bytes, count;
+    } cases[] = {{1, INT_MAX}, {4, INT_MAX / 2}, {INT_MAX, 511}, {INT_MAX - 15, 400}};
+    for (const Kind& k : kKinds)
+        for (const Case& c : cases)
+            EXPECT_EQ(k.alloc(c.bytes, c.count, 1), nullptr)
+                << k.name << " " << c.bytes << " " << c.count;
+}
+
+TEST(Buffers, OnlyCycleModeTwoIsCircular) {
+    struct Case {
+        int cycle;
+        bool circular;
+    } cases[] = {{0, false}, {1, false}, {2, true}, {3, false}, {-1, false}, {INT_MAX, false},
+                 {INT_MIN, false}, {2 + 256, false}};
+    for (const Case& c : cases) {
+        BufferNode* list = _ZOD_AllocIrqBuffer(12, 3, c.cycle);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->next->next->next, c.circular ? list : nullptr) << c.cycle;
+        EXPECT_EQ(_ZOD_FreeIrqBuffer(list), 1);
+    }
+}
+
+// Odd sizes up to the largest a list of one may have: the header never claims more than the
+// block holds, and writing every claimed byte leaves the neighbour's prefix intact.
+TEST(Buffers, BlockHoldsWhatItsHeaderClaims) {
+    for (int bytes : {1, 2, 3, 5, 15, 17, 31, 33, 4095, 65537}) {
+        BufferNode* list = _ZOD_AllocProcBuffer(bytes, 3, 0);
+        ASSERT_NE(list, nullptr);
+        for (BufferNode* n = list; n; n = n->next) {
+            ASSERT_EQ(n->header->byteSize, bytes);
+            EXPECT_GE(vorn::BlockCapacity(n->header->data), std::uint64_t(bytes));
+            std::memset(n->header->data, 0xFF, std::size_t(bytes));
+        }
+        for (BufferNode* n = list; n; n = n->next)
+            EXPECT_EQ(vorn::HeaderOfBlock(n->header->data), n->header) << bytes;
+        EXPECT_EQ(_ZOD_FreeProcBuffer(list), 1);
+    }
+}
+
+TEST(Buffers, LargestBlockReachesItsLastByte) {
+    BufferNode* list = _ZOD_AllocProcBuffer(INT_MAX, 1, 2);
+    ASSERT_NE(list, nullptr);
+    BufferHeader* h = list->header;
+    EXPECT_EQ(h->byteSize, INT_MAX);
+    EXPECT_GE(vorn::BlockCapacity(h->data), std::uint64_t(INT_MAX));
+    static_cast<unsigned char*>(h->data)[INT_MAX - 1] = 0x5A;
+    EXPECT_EQ(list->next, list);
+    EXPECT_EQ(_ZOD_FreeProcBuffer(list), 1);
+}
+
+TEST(Buffers, FreedListIsRefusedAgain) {
+    BufferNode* list = _ZOD_AllocDmaBuffer(64, 2, 2);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(_ZOD_FreeDmaBuffer(list), 1);
+    for (const Kind& k : kKinds)
+        EXPECT_EQ(k.free(list), 0) << k.name;
+}
+
 TEST(Buffers, FreeRefusesWhatItDidNotHandOut) {
     BufferNode* list = _ZOD_AllocIrqBuffer(16, 3, 1);
     ASSERT_NE(list, nullptr);

@@ -35,4 +35,31 @@ TEST(GrmThreads, HandlesAndListsFromManyThreads) {
     EXPECT_EQ(_ZOD_FreeAllHld(), 0);
 }
 
+// Careless callers racing: two threads free the same list or handle at once (exactly one
+// succeeds), and lists made on one thread are freed on another.
+TEST(GrmThreads, RacingDoubleFreesReleaseOnce) {
+    _ZOD_FreeAllHld();
+    constexpr int kRounds = 500;
+    std::atomic<int> listFrees{0}, handleFrees{0};
+    for (int r = 0; r < kRounds; ++r) {
+        BufferNode* list = _ZOD_AllocDmaBuffer(48 + r, 1 + r % 5, r % 4);
+        int h = _ZOD_AllocHld();
+        ASSERT_TRUE(list && h >= 0);
+        std::atomic<bool> go{false};
+        auto freer = [&] {
+            while (!go.load()) {
+            }
+            listFrees += _ZOD_FreeIrqBuffer(list);
+            handleFrees += _ZOD_FreeHld(h);
+        };
+        std::thread a(freer), b(freer);
+        go = true;
+        a.join();
+        b.join();
+    }
+    EXPECT_EQ(listFrees.load(), kRounds);
+    EXPECT_EQ(handleFrees.load(), kRounds);
+    EXPECT_EQ(_ZOD_FreeAllHld(), 0);
+}
+
 } // namespace

@@ -156,7 +156,8 @@ BufferResult KurvoAcquisition::TakeBuffer(const BufferHeader* header) {
     // Only buffers of the run under way are read: a message that waited in the queue past a
     // stop may name a header that is gone.
     if (!header || !running_) return {};
-    if (demo_ && (!simulator_ || header != simulator_->Header())) return {};
+    if (demo_ && (!simulator_ || header != simulator_->Header() || !simulator_->TakePosted()))
+        return {};
     if (header->errorFlags != 0) return {BufferOutcome::ErrorFlags, header->errorFlags};
     if (header->statusFlags != VORN_BUFFER_STATUS_DONE)
         return {BufferOutcome::StatusFlags, header->statusFlags};

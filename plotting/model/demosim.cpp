@@ -84,6 +84,7 @@ CDemoSimulator::~CDemoSimulator() {
 bool CDemoSimulator::Start() {
     if (thread_ != vp::kNullHandle || !ackEvent_ || !stopEvent_ || !doneEvent_) return false;
     running_.store(1);
+    posted_.store(0);
     counter_ = 0;
     position_ = 0;
     carryTicks_ = 0;
@@ -136,6 +137,7 @@ void CDemoSimulator::Run() {
         Fill();
         header_.bufferNumber = counter_;
         if (++counter_ >= numBuffers_) counter_ = 0;
+        posted_.store(1);
         vp::PostMessage(window_, kurvo::kWmBufferDone, 0,
                         reinterpret_cast<std::intptr_t>(&header_));
         vp::Wait(ackEvent_, vp::kInfinite);

@@ -47,6 +47,9 @@ class CDemoSimulator {
     void Stop();
     // The main window has copied the buffer; the generator may go on.
     void Acknowledge();
+    // True once for every posted buffer: a message that comes again (or names the header of
+    // a generator at the same place before) must not read a buffer that is being refilled.
+    bool TakePosted() { return posted_.exchange(0) != 0; }
 
     // The header that the buffer-done messages carry, and the volts of its entries. Both are
     // stable from the post until Acknowledge.
@@ -71,6 +74,7 @@ class CDemoSimulator {
     std::size_t position_ = 0;
     int counter_ = 0;
     std::atomic<int> running_{0};
+    std::atomic<int> posted_{0}; // a filled buffer waits for the main window
     BufferHeader header_{};
     vp::Handle thread_ = vp::kNullHandle;
     vp::Handle ackEvent_ = vp::kNullHandle;

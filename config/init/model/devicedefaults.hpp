@@ -8,6 +8,7 @@
 #include <string>
 
 #include "devicevalues.hpp"
+#include "sectionreader.hpp"
 
 namespace vcfg {
 
@@ -63,7 +64,11 @@ template <class Device, class Caps> void Apply(Device& d, const Caps& c) {
 
     if constexpr (requires { d.ClockingRate; }) {
         d.ClockingRateUnits.Set(c.MinClockingRateHz ? "HERTZ" : kNotSupported);
-        d.ClockingRate.Set(c.MinClockingRateHz ? "100" : kNotSupported);
+        // Held in the capabilities' range as the reader holds it, so a board whose range
+        // leaves out 100 Hz does not have its rate changed by the next load.
+        std::string rate = "100";
+        CSectionReader::HoldInRange(rate, c.MinClockingRateHz, c.MaxClockingRateHz);
+        d.ClockingRate.Set(c.MinClockingRateHz ? rate : std::string(kNotSupported));
     }
     if constexpr (requires { d.TrigRate; }) {
         d.TrigRateUnits.Set(c.MinTrigRate ? "HERTZ" : kNotSupported);

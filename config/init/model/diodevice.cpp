@@ -135,8 +135,10 @@ int CDioLogicalDevice::ReadChannelList(const CDioCaps*, const std::string& secti
 
 int CDioLogicalDevice::ReadPanelFixedGainList(const CDioCaps*, const std::string& section,
                                               const std::string& file) {
+    // Panel channels are numbered on the panel, not within the device's own channel range
+    // (the defaults are 0 to 31 whatever MaxEndChan says); bounding them by that range turned
+    // every default channel above MaxEndChan into MaxEndChan on the next load.
     const CSectionReader r(file, section);
-    const CChannelBounds bounds(MinStartChan, MaxEndChan);
     int total = 0;
     bool first = true;
     for (int n = 0;; ++n) {
@@ -147,8 +149,7 @@ int CDioLogicalDevice::ReadPanelFixedGainList(const CDioCaps*, const std::string
         if (entries.empty()) return -1;
         for (const std::string& entry : entries) {
             if (total >= kMaxListItems) break;
-            AppendWholeEntry(PanelChannelList, m_nPanelGainCount, first,
-                             bounds.Apply(entry, ConfigNumber(entry)));
+            AppendWholeEntry(PanelChannelList, m_nPanelGainCount, first, entry);
             ++total;
         }
     }

@@ -51,10 +51,11 @@ class CSectionReader {
     const std::string& File() const { return m_file; }
     const std::string& Section() const { return m_section; }
 
-  private:
-    // The minimum when value lies outside min..max (a missing bound does not bound).
+    // The minimum when value lies outside min..max (a missing bound does not bound). Also
+    // for defaults, so that what is written reads back unchanged.
     static void HoldInRange(std::string& value, const CCapsValue& min, const CCapsValue& max);
 
+  private:
     const std::string& m_file;
     const std::string& m_section;
 };

@@ -171,6 +171,10 @@ TEST_F(PortReadTest, DigitalPanelChannels) {
     auto d = Din("PanelFixedGainList0=3,4\n");
     EXPECT_EQ(d->PanelChannelList.committed, (CStringList{"3", "4"}));
     EXPECT_EQ(*d->CollectSection("S").Find("PanelFixedGainList0"), "3,4");
+    // Panel channels are not the device's own (0 to 7 here): the default channels 0 to 31
+    // read back as written instead of collapsing onto the device's last channel.
+    d = Din("PanelFixedGainList0=0,8,30\nPanelFixedGainList1=31\n");
+    EXPECT_EQ(d->PanelChannelList.committed, (CStringList{"0", "8", "30", "31"}));
     d = Din("PanelFixedGainList0=,,\n");
     EXPECT_EQ(d->ReadPanelFixedGainList(nullptr, "S", file_), -1);
     EXPECT_EQ(d->PanelChannelList.committed, Numbers(32));
