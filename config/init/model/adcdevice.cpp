@@ -133,8 +133,6 @@ int CAdcLogicalDevice::ReadSection(const CAdcCaps* caps, const std::string& file
     return 1;
 }
 
-#define VCFG_COMMIT(key) key.Commit();
-#define VCFG_REVERT(key) key.Revert();
 
 int CAdcLogicalDevice::Commit() {
     VCFG_ADC_PAIRS(VCFG_COMMIT)
@@ -167,18 +165,8 @@ int CAdcLogicalDevice::Revert() {
 }
 
 const std::string* CAdcLogicalDevice::CommittedText(IniKey key) const {
-#define VCFG_COMMITTED_CASE(k)                                                                     \
-    case IniKey::k:                                                                                \
-        return &k.committed;
+    if (const std::string* identity = IdentityText(*this, key)) return identity;
     switch (key) {
-    case IniKey::BoardName:
-        return &m_strBoardName;
-    case IniKey::BoardID:
-        return &BoardID;
-    case IniKey::DeviceType:
-        return &DeviceType;
-    case IniKey::MinStartChan:
-        return &MinStartChan;
     case IniKey::MaxEndChan:
         return &MaxEndChan.committed;
     // Where the capabilities allow a value per channel, the channel lists hold them.
@@ -195,7 +183,6 @@ const std::string* CAdcLogicalDevice::CommittedText(IniKey key) const {
     default:
         return nullptr;
     }
-#undef VCFG_COMMITTED_CASE
 }
 
 void CAdcLogicalDevice::AddListKeys(IniKey key, CIniSection& out) const {

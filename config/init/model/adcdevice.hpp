@@ -41,6 +41,13 @@ class CBoardNode;
     VCFG_ADC_PAIRS_INPUT(P) VCFG_ADC_PAIRS_DATA(P) VCFG_ADC_PAIRS_TIMING(P)
 
 #define VCFG_PAIR_MEMBER(key) CSettingPair key;
+// Applied to a device's list of setting pairs: commit, revert, and the case of a pair's key in
+// a lookup of committed texts.
+#define VCFG_COMMIT(key) key.Commit();
+#define VCFG_REVERT(key) key.Revert();
+#define VCFG_COMMITTED_CASE(key)                                                                   \
+    case IniKey::key:                                                                              \
+        return &key.committed;
 
 class CAdcLogicalDevice {
   public:
@@ -136,5 +143,23 @@ class CAdcLogicalDevice {
 
     std::string m_strBoardName;
 };
+
+// The identity keys that begin every device section (and the plain MinStartChan), or null
+// for any other key. MaxEndChan is left to the device: the analog input holds it as a pair.
+template <class Device>
+const std::string* IdentityText(const Device& d, IniKey key) {
+    switch (key) {
+    case IniKey::BoardName:
+        return &d.BoardName();
+    case IniKey::BoardID:
+        return &d.BoardID;
+    case IniKey::DeviceType:
+        return &d.DeviceType;
+    case IniKey::MinStartChan:
+        return &d.MinStartChan;
+    default:
+        return nullptr;
+    }
+}
 
 } // namespace vcfg

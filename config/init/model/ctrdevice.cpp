@@ -51,8 +51,6 @@ int CCtrLogicalDevice::ReadSection(const CCtrCaps* caps, const std::string& file
     return 1;
 }
 
-#define VCFG_COMMIT(key) key.Commit();
-#define VCFG_REVERT(key) key.Revert();
 
 int CCtrLogicalDevice::Commit() {
     VCFG_CTR_PAIRS(VCFG_COMMIT)
@@ -65,25 +63,14 @@ int CCtrLogicalDevice::Revert() {
 }
 
 const std::string* CCtrLogicalDevice::CommittedText(IniKey key) const {
-#define VCFG_COMMITTED_CASE(k)                                                                     \
-    case IniKey::k:                                                                                \
-        return &k.committed;
+    if (const std::string* identity = IdentityText(*this, key)) return identity;
     switch (key) {
-    case IniKey::BoardName:
-        return &m_strBoardName;
-    case IniKey::BoardID:
-        return &BoardID;
-    case IniKey::DeviceType:
-        return &DeviceType;
-    case IniKey::MinStartChan:
-        return &MinStartChan;
     case IniKey::MaxEndChan:
         return &MaxEndChan;
         VCFG_CTR_PAIRS(VCFG_COMMITTED_CASE)
     default:
         return nullptr;
     }
-#undef VCFG_COMMITTED_CASE
 }
 
 CIniSection CCtrLogicalDevice::CollectSection(const std::string& section) const {

@@ -214,8 +214,6 @@ int CDacLogicalDevice::WriteExpansionPanels(CIniSection& out) const {
     return 1;
 }
 
-#define VCFG_COMMIT(key) key.Commit();
-#define VCFG_REVERT(key) key.Revert();
 
 int CDacLogicalDevice::Commit() {
     VCFG_DAC_PAIRS(VCFG_COMMIT)
@@ -238,25 +236,14 @@ int CDacLogicalDevice::Revert() {
 }
 
 const std::string* CDacLogicalDevice::CommittedText(IniKey key) const {
-#define VCFG_COMMITTED_CASE(k)                                                                     \
-    case IniKey::k:                                                                                \
-        return &k.committed;
+    if (const std::string* identity = IdentityText(*this, key)) return identity;
     switch (key) {
-    case IniKey::BoardName:
-        return &m_strBoardName;
-    case IniKey::BoardID:
-        return &BoardID;
-    case IniKey::DeviceType:
-        return &DeviceType;
-    case IniKey::MinStartChan:
-        return &MinStartChan;
     case IniKey::MaxEndChan:
         return &MaxEndChan;
         VCFG_DAC_PAIRS(VCFG_COMMITTED_CASE)
     default:
         return nullptr;
     }
-#undef VCFG_COMMITTED_CASE
 }
 
 void CDacLogicalDevice::AddListKeys(IniKey key, CIniSection& out) const {

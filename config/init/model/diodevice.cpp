@@ -170,8 +170,6 @@ int CDioLogicalDevice::WriteExpansionPanels(CIniSection& out) const {
     return 1;
 }
 
-#define VCFG_COMMIT(key) key.Commit();
-#define VCFG_REVERT(key) key.Revert();
 
 int CDioLogicalDevice::Commit() {
     VCFG_DIO_PAIRS(VCFG_COMMIT)
@@ -190,25 +188,14 @@ int CDioLogicalDevice::Revert() {
 }
 
 const std::string* CDioLogicalDevice::CommittedText(IniKey key) const {
-#define VCFG_COMMITTED_CASE(k)                                                                     \
-    case IniKey::k:                                                                                \
-        return &k.committed;
+    if (const std::string* identity = IdentityText(*this, key)) return identity;
     switch (key) {
-    case IniKey::BoardName:
-        return &m_strBoardName;
-    case IniKey::BoardID:
-        return &BoardID;
-    case IniKey::DeviceType:
-        return &DeviceType;
-    case IniKey::MinStartChan:
-        return &MinStartChan;
     case IniKey::MaxEndChan:
         return &MaxEndChan;
         VCFG_DIO_PAIRS(VCFG_COMMITTED_CASE)
     default:
         return nullptr;
     }
-#undef VCFG_COMMITTED_CASE
 }
 
 void CDioLogicalDevice::AddListKeys(IniKey key, CIniSection& out) const {
