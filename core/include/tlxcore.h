@@ -200,7 +200,12 @@ TX_API double TX_GetBoardDriverVersion(int boardId);
  * or more characters; -503 1024 devices allocated; -510 the board has no such device;
  * -505..-509 no capabilities for it; -511 the device already has a handle; -100; -1000 to
  * -1144 and -4006 to -4412 the board initialization file (a list key's value of 80 or more
- * characters gives the list's too-long code: -4006, -4107, -4407, -4127 or -4147). */
+ * characters gives the list's too-long code: -4006, -4107, -4407, -4127 or -4147).
+ * A device that has no section in the board initialization file (or whose environment names
+ * none) starts from its capabilities' defaults, mostly the first entry of each selection
+ * list. Such an analog input or output has no clock rate (-1.0 hertz, as TX_GetClockStruct
+ * shows), and TX_InitDevice refuses it with the board driver's clock code (-401125 from the
+ * 7200 series' driver) until TX_SetClockRate gives it one. */
 TX_API int TX_AllocateDevice(const char *name, int boardId);
 /* Stops a running device and releases it (driver command 105): the handle; -400 bad handle;
  * -10200 running while its ErrOnReleaseRunning is set. Releasing the last device of an
