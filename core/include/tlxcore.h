@@ -324,7 +324,9 @@ TX_API int TX_DigBitsTest(int handle, int argument, int mask);
 TX_API int TX_DigOutput(int handle, int argument, int value, int mask);
 /* Counter output in units 1 hertz or 2 tics (-1 for other units, before anything else); the
  * value must lie within the counter's MinRateHz..MaxRateHz whatever the units: 1; -1 not a
- * counter; -5900; -5901; -10700 below or not a number; -10701 above; -10061. */
+ * counter; -5900; -5901; -10700 below or not a number; -10701 above; -10061; the driver's
+ * code (-401710 from the 7200 series' driver, nothing loaded) for a value whose half period
+ * in microseconds (hertz) or count (tics) the counter's 16 bits cannot hold. */
 TX_API int TX_CounterOut(int handle, double value, int units);
 /* Counter input: the count, or the driver's code; -10062. */
 TX_API int TX_CounterIn(int handle);
