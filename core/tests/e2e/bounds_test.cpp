@@ -17,21 +17,31 @@ using e2e::kAdc;
 using e2e::kSim;
 using e2e::Notices;
 
-class BoundsTest : public E2eTest {};
+class BoundsTest : public E2eTest {
+  protected:
+    static constexpr int kSamples = 256;
+
+    // The sample board's input with two buffers of kSamples, the first of them filled and
+    // notified, and the run stopped: the handle.
+    int OneFilledBuffer(Notices& notices) {
+        EXPECT_EQ(Load(), 1);
+        const int adc = CallbackDevice("ADC0", 2, kSamples);
+        EXPECT_EQ(TX_StartDevice(adc), 1);
+        EXPECT_EQ(VornSimStep(kSim, kAdc, 1), 1);
+        EXPECT_TRUE(notices.WaitFor(1));
+        EXPECT_EQ(TX_StopDevice(adc), 1);
+        return adc;
+    }
+};
 
 // Copies and conversions at and past the ends of a filled buffer write exactly what lies
 // inside it and refuse the rest with their codes.
 TEST_F(BoundsTest, DataCallsAtAndPastTheEndsOfABuffer) {
-    constexpr int kSamples = 256;
     constexpr std::uint16_t kMark = 0xBEEF;
     constexpr float kVoltMark = -1234.5f;
-    ASSERT_EQ(Load(), 1);
     Notices notices;
-    const int adc = CallbackDevice("ADC0", 2, kSamples);
-    ASSERT_EQ(TX_StartDevice(adc), 1);
-    ASSERT_EQ(VornSimStep(kSim, kAdc, 1), 1);
-    ASSERT_TRUE(notices.WaitFor(1));
-    ASSERT_EQ(TX_StopDevice(adc), 1);
+    const int adc = OneFilledBuffer(notices);
+    ASSERT_FALSE(HasFailure());
 
     std::vector<std::uint16_t> raw(kSamples + 8, kMark);
     struct Copy {
@@ -105,15 +115,10 @@ TEST_F(BoundsTest, DataCallsAtAndPastTheEndsOfABuffer) {
 // in heap or mapped memory) with its own header: the driver reads nothing outside the block,
 // whatever lies in front of it, and converts as it converts the buffer itself.
 TEST_F(BoundsTest, DemuxDataOfTheApplicationsOwnBlocks) {
-    constexpr int kSamples = 256;
     constexpr float kVoltMark = -1234.5f;
-    ASSERT_EQ(Load(), 1);
     Notices notices;
-    const int adc = CallbackDevice("ADC0", 2, kSamples);
-    ASSERT_EQ(TX_StartDevice(adc), 1);
-    ASSERT_EQ(VornSimStep(kSim, kAdc, 1), 1);
-    ASSERT_TRUE(notices.WaitFor(1));
-    ASSERT_EQ(TX_StopDevice(adc), 1);
+    const int adc = OneFilledBuffer(notices);
+    ASSERT_FALSE(HasFailure());
     BufferHeader* filled = notices.All()[0].header;
     std::vector<float> expected(kSamples);
     ASSERT_EQ(TX_DemuxData(adc, filled, expected.data(), kSamples), 1);
