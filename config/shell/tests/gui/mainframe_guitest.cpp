@@ -248,6 +248,32 @@ class MainFrameTest : public QObject {
         QVERIFY(std::filesystem::exists(con + ".bak"));
     }
 
+    // Exit, Yes, and a save that could not write the device settings (the board
+    // initialization file is still unnamed): the program stays open, still modified, and the
+    // next Exit asks again.
+    void exitAfterAYesWhoseSaveDidNotCompleteAsksAgain() {
+        QVERIFY(Start());
+        QVERIFY(Frame().OnCommand(ID_FILE_NEW));
+        Frame().m_environment.SetEnvString("Unsaved");
+        env->prompts.Clear();
+        env->prompts.Answer(kIdYes).Choose(env->dir.File("fresh.con"));
+        QVERIFY(Frame().OnCommand(ID_APP_EXIT));
+        QVERIFY(Frame().isVisible());
+        QCOMPARE(env->prompts.Texts(), (std::vector<std::string>{LoadString(kIdsSaveModified),
+                                                                 LoadString(kIdsIniFileNeeded)}));
+        QVERIFY(std::filesystem::exists(env->dir.File("fresh.con")));
+        QVERIFY(Frame().IsModified());
+
+        env->prompts.Clear();
+        env->prompts.Answer(kIdCancel);
+        QVERIFY(Frame().OnCommand(ID_APP_EXIT));
+        QVERIFY(Frame().isVisible());
+        QCOMPARE(env->prompts.Texts(), std::vector<std::string>{LoadString(kIdsSaveModified)});
+        env->prompts.Answer(kIdNo);
+        QVERIFY(Frame().OnCommand(ID_APP_EXIT));
+        QVERIFY(!Frame().isVisible());
+    }
+
     void aboutRunsItsDialog() {
         QVERIFY(Start());
         env->ThenAs<CAboutDlg>([](CAboutDlg& d) {
