@@ -2,14 +2,20 @@
 // the edit dialogs played by the modal-dialog queue and the messages and choosers scripted.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <filesystem>
 
 #include "boardconfigdlg.hpp"
 #include "commands.hpp"
 #include "guitestutil.hpp"
 #include "ioaddressdlg.hpp"
+#include "qtprompts.hpp"
 #include "resources.hpp"
 #include "vornconfigapp.hpp"
 
@@ -304,6 +310,49 @@ class BoardConfigDlgTest : public QObject {
         dlg->OnHelpInfo(dlg->Tree().viewport()->mapToGlobal(QPoint(5, 2000)));
         QCOMPARE(app.m_nLastHelpContext, 0u);
         dlg->hide();
+    }
+
+    // The real chooser of a board's driver library, in a folder with driver libraries and
+    // other files: the libraries are offered first, every file under All Files.
+    void driverChooserOffersTheLibrariesOfThisSystem() {
+        const std::string folder = env->dir.File("drivers");
+        std::filesystem::create_directory(folder);
+        for (const char* name : {"libqbx72drv.so", "libabc.so", "notes.txt", "README"})
+            env->dir.Write(std::string("drivers/") + name, "x");
+        CQtPrompts real;
+        CPromptsScope scope(&real);
+        QStringList filters, shown, shownAll;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            // Whatever fails below, the chooser closes.
+            const std::unique_ptr<QDialog, void (*)(QDialog*)> closer(
+                chooser, [](QDialog* d) {
+                    if (d->isVisible()) d->done(QDialog::Rejected);
+                });
+            filters = chooser->nameFilters();
+            auto* list = chooser->findChild<QListView*>(QStringLiteral("listView"));
+            QVERIFY(list);
+            const auto names = [list] {
+                QStringList n;
+                for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+                    n << list->model()->index(r, 0, list->rootIndex()).data().toString();
+                n.sort();
+                return n;
+            };
+            QTRY_COMPARE(names().size(), 2);
+            shown = names();
+            chooser->selectNameFilter(filters.value(1));
+            QTRY_COMPARE(names().size(), 4);
+            shownAll = names();
+            chooser->selectNameFilter(filters.value(0));
+            static_cast<QDialog*>(chooser)->accept();
+        });
+        const std::string chosen = ChooseDriverDll(folder + "/libqbx72drv.so");
+        QCOMPARE(filters, (QStringList{"Device Driver Library (lib*.so)", "All Files (*)"}));
+        QCOMPARE(shown, (QStringList{"libabc.so", "libqbx72drv.so"}));
+        QCOMPARE(shownAll, (QStringList{"README", "libabc.so", "libqbx72drv.so", "notes.txt"}));
+        QCOMPARE(Q(chosen), Q(folder + "/libqbx72drv.so")); // the proposal
     }
 
     void mouseDoubleClickEditsTheItem() {
