@@ -63,6 +63,8 @@ bool CMainFrameModel::SaveAs() {
         m_strConfigPath += ".con";
         m_strConfigTitle += ".con";
     }
+    // The questions of the save already stand under the new name.
+    SetTitleText(m_strConfigTitle);
     return SaveConfiguration(true);
 }
 

@@ -178,6 +178,28 @@ class MainFrameTest : public QObject {
         QCOMPARE(recent->text(), Q("&1 " + env->dir.File("fresh.con")));
     }
 
+    // The caption shows the new name while the save's questions are on screen.
+    void saveAsShowsTheNewNameBeforeTheSavesQuestions() {
+        struct CaptionAtEachQuestion : CScriptedPrompts {
+            QWidget* window = nullptr;
+            QStringList captions;
+            int MessageBox(const std::string& text, const std::string& caption,
+                           MsgButtons buttons, MsgIcon icon) override {
+                captions << window->windowTitle();
+                return CScriptedPrompts::MessageBox(text, caption, buttons, icon);
+            }
+        } prompts;
+        QVERIFY(Start());
+        prompts.window = &Frame();
+        CPromptsScope scope(&prompts);
+        prompts.Choose(env->dir.File("fresh"));
+        QVERIFY(Frame().OnCommand(ID_FILE_SAVE_AS));
+        // The board initialization file is still unnamed: the save says so.
+        QCOMPARE(prompts.Texts(), std::vector<std::string>{LoadString(kIdsIniFileNeeded)});
+        QCOMPARE(prompts.captions, QStringList{QStringLiteral("fresh.con")});
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("fresh.con"));
+    }
+
     void openAndRecentFileCommands() {
         QVERIFY(Start());
         env->prompts.Clear();
