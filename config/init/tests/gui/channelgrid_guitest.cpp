@@ -241,7 +241,7 @@ class ChannelGridTest : public QObject {
         combo->lineEdit()->end(false);
         QTest::keyClicks(combo, "x");
         QCOMPARE(combo->lineEdit()->text(), QStringLiteral("1"));
-        QVERIFY(combo->view()->isVisible());
+        QTRY_VERIFY(combo->view()->isVisible());
         combo->hidePopup();
         QTRY_COMPARE(end.count(), 2);
         QCOMPARE(end[1][2].toString(), QStringLiteral("1"));
