@@ -5,7 +5,10 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QListView>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -17,6 +20,7 @@
 #include "ioaddressdlg.hpp"
 #include "qtprompts.hpp"
 #include "resources.hpp"
+#include "settingsdlg_ldsstring.hpp"
 #include "vornconfigapp.hpp"
 
 using namespace vcfg;
@@ -167,6 +171,82 @@ class BoardConfigDlgTest : public QObject {
         }
         QCOMPARE(ChildText(0, 0x80660101u), Q("EnvString = " + std::string(80, 'y')));
         QCOMPARE(ChildText(1, 0x80660201u), Q("BoardString = " + std::string(80, 'y')));
+    }
+
+    // A user string of the full 80 characters shows whole in its dialog.
+    void userStringDialogsShowTheWholeLimit() {
+        const QString text = QStringLiteral(
+            "Rack 4, slot 2: amplifier board of the vibration rig in hall B (spare, checked).");
+        QCOMPARE(text.size(), 80);
+        CLdsStringDlg deviceString; // a logical device's, of the same kind
+        for (CUserStringDlg* d : std::initializer_list<CUserStringDlg*>{
+                 &dlg->m_envStringDlg, &dlg->m_boardStringDlg, &deviceString}) {
+            d->m_strText = text.toStdString();
+            d->Load();
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            QLineEdit* edit = d->Edit();
+            QVERIFY2(edit->width() > edit->fontMetrics().horizontalAdvance(text) + 4,
+                     qPrintable(QStringLiteral("%1 pixels for %2")
+                                    .arg(edit->width())
+                                    .arg(edit->fontMetrics().horizontalAdvance(text))));
+            d->reject();
+        }
+    }
+
+    // A value longer than the tree is wide scrolls sideways instead of being cut, and the
+    // item under the pointer shows its whole text as a tool tip.
+    void longValuesScrollSidewaysAndShowAsToolTips() {
+        const std::string text(80, 'W');
+        frame->m_boards[0]->SetBoardString(text);
+        dlg->Load();
+        dlg->resize(400, 300);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        QTreeWidget& tree = dlg->Tree();
+        Top(1)->setExpanded(true);
+        QTreeWidgetItem* item =
+            CBoardConfigDlg::ItemOf(*dlg->Work().Boards()[0], CBoardNode::kBoardString);
+        QVERIFY(item);
+        QCOMPARE(item->text(0), Q("BoardString = " + text));
+        QTRY_VERIFY(tree.columnWidth(0) >= tree.header()->sectionSizeHint(0));
+        QVERIFY(tree.columnWidth(0) > tree.viewport()->width());
+        QVERIFY(tree.horizontalScrollBar()->maximum() > 0);
+
+        const QPoint at = tree.visualItemRect(item).center();
+        QHelpEvent help(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(tree.viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), item->text(0));
+        QToolTip::hideText();
+        dlg->reject();
+    }
+
+    // F2 and Enter on a selected key open its editor; Enter on a branch is the dialog's OK.
+    void keysEditFromTheKeyboard() {
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        QTreeWidget& tree = dlg->Tree();
+        tree.setFocus();
+        tree.setCurrentItem(Top(0)->child(0)); // EnvString
+        for (Qt::Key key : {Qt::Key_F2, Qt::Key_Return, Qt::Key_Enter}) {
+            env->ThenAs<CEnvStringDlg>([](CEnvStringDlg& d) {
+                d.Edit()->setText(QStringLiteral("Keyed"));
+                d.accept();
+            });
+            QTest::keyClick(&tree, key);
+        }
+        QCOMPARE(env->modalRuns, 3);
+        QCOMPARE(ChildText(0, 0x80660101u), QStringLiteral("EnvString = Keyed"));
+        QVERIFY(dlg->isVisible());
+
+        tree.setCurrentItem(Top(1)); // a board branch: nothing to edit
+        QTest::keyClick(&tree, Qt::Key_F2);
+        QCOMPARE(env->modalRuns, 3);
+        QVERIFY(dlg->isVisible());
+        QTest::keyClick(&tree, Qt::Key_Return);
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(frame->m_environment.GetEnvString(), std::string("Keyed"));
     }
 
     void cancelDropsEveryEdit() {
