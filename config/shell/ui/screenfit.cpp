@@ -67,9 +67,8 @@ class CScreenFitFilter : public QObject {
             // The first paint comes once the window is framed: check again with the real
             // frame, after the paint.
             widget->setProperty(kRecheckProperty, false);
-            QPointer<QWidget> guarded(widget);
-            QTimer::singleShot(0, widget, [guarded] {
-                if (guarded && guarded->isVisible()) FitToScreen(guarded);
+            QTimer::singleShot(0, widget, [widget] {
+                if (widget->isVisible()) FitToScreen(widget);
             });
         }
         return false;
