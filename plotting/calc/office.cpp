@@ -10,7 +10,8 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <mutex>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -34,8 +35,6 @@
 
 #include "unohelp.hpp"
 
-extern char** environ;
-
 namespace kurvo::calc {
 
 namespace {
@@ -52,6 +51,7 @@ using uno::UNO_QUERY_THROW;
 
 constexpr auto kStartTimeout = std::chrono::seconds(90); // a first start sets up the profile
 constexpr int kEndMilliseconds = 10000;
+constexpr int kExitRestart = 81; // the office asks to be started again
 
 std::string DirOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -110,35 +110,44 @@ int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
 }
 
 // Starts the program in a process group of its own, so that every process it starts can be
-// ended with it; its standard streams go nowhere and it inherits no other descriptor.
-pid_t Spawn(const std::vector<std::string>& args) {
+// ended with it; its standard streams go nowhere and it inherits no other descriptor. A bound
+// child is killed by the system when the thread that started it ends, however that ends.
+pid_t Spawn(const std::vector<std::string>& args, bool bound) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_init(&files);
-    posix_spawnattr_init(&attr);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    posix_spawn_file_actions_addclosefrom_np(&files, 3);
-    sigset_t defaults, none;
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid < 0 ? 0 : pid;
+    // The child of a process with threads: only calls that are safe after fork until exec.
+    ::setpgid(0, 0);
+    if (bound && (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)) ::_exit(127);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int s = 1; s < NSIG; ++s)
+        ::sigaction(s, &byDefault, nullptr);
+    sigset_t none;
     sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int s : {SIGPIPE, SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        sigaddset(&defaults, s);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
-                                        POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, argv[0], &files, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attr);
-    return rc == 0 ? pid : 0;
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+    }
+    ::close_range(3, ~0U, 0);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
+// The office program itself beside the launcher script: started directly it can be bound to
+// this process, which the launcher's own child could not. Empty when it is not there.
+std::string OfficeBinary(const std::string& program) {
+    char real[PATH_MAX];
+    if (!::realpath(program.c_str(), real)) return "";
+    const std::string binary = DirOf(real) + "/soffice.bin";
+    return IsFile(binary) && ::access(binary.c_str(), X_OK) == 0 ? binary : "";
 }
 
 // A headless Calc has no user to leave it to: it ends with the program at the latest. Kept
@@ -191,18 +200,30 @@ HResult Office::Start(const CalcOptions& options, std::shared_ptr<Office>* resul
                                      "--nodefault",
                                      "--nolockcheck",
                                      "--accept=pipe,name=" + pipe + ";urp;"};
+    // A headless Calc has no user to be left to: it is bound to this process and ends with it
+    // also when the process crashes or is killed. It is started without the launcher, and
+    // started again when it exits asking for that (it does so once with a new profile).
+    const std::string binary = options.headless ? OfficeBinary(options.program) : "";
+    if (!binary.empty()) args[0] = binary;
     if (options.headless) args.insert(args.begin() + 2, {"--headless", "--invisible"});
     office->headless_ = options.headless;
-    office->pid_ = Spawn(args);
-    if (office->pid_ <= 0) {
-        office->exited_ = true;
-        return kCoEServerExecFailure;
-    }
-    if (options.headless) {
-        static std::once_flag atExit;
-        std::call_once(atExit, [] { std::atexit(KillHeadlessChild); });
-        TheHeadlessChild().pid = office->pid_;
-    }
+    int launches = 0;
+    const auto launch = [&] {
+        ++launches;
+        office->exited_ = false;
+        office->pid_ = Spawn(args, !binary.empty());
+        if (office->pid_ <= 0) {
+            office->exited_ = true;
+            return false;
+        }
+        if (options.headless) {
+            static std::once_flag atExit;
+            std::call_once(atExit, [] { std::atexit(KillHeadlessChild); });
+            TheHeadlessChild().pid = office->pid_;
+        }
+        return true;
+    };
+    if (!launch()) return kCoEServerExecFailure;
 
     try {
         const Reference<connection::XConnector> connector = connection::Connector::create(local);
@@ -212,7 +233,11 @@ HResult Office::Start(const CalcOptions& options, std::shared_ptr<Office>* resul
             try {
                 link = connector->connect(ToOUString("pipe,name=" + pipe));
             } catch (const connection::NoConnectException&) {
-                if (office->Exited() || std::chrono::steady_clock::now() > deadline) {
+                const bool again = office->Exited() && !binary.empty() && launches < 3 &&
+                                   WIFEXITED(office->status_) &&
+                                   WEXITSTATUS(office->status_) == kExitRestart;
+                if (again && !launch()) return kCoEServerExecFailure;
+                if (!again && (office->Exited() || std::chrono::steady_clock::now() > deadline)) {
                     office->WaitOrKill(0);
                     return kCoEServerExecFailure;
                 }
@@ -248,8 +273,7 @@ Office::~Office() {
 
 bool Office::Exited() {
     if (exited_) return true;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) Gone();
+    if (::waitpid(pid_, &status_, WNOHANG) == pid_) Gone();
     return exited_;
 }
 
@@ -281,7 +305,7 @@ void Office::WaitOrKill(int milliseconds) {
     if (Exited()) return;
     // The group still has its leader, so its id names no one else.
     ::kill(-pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
+    ::waitpid(pid_, &status_, 0);
     Gone();
 }
 

@@ -56,6 +56,7 @@ class Office {
 
     pid_t pid_ = 0;
     bool exited_ = false;
+    int status_ = 0; // as waitpid tells it, once exited
     bool headless_ = false;
     std::string pipe_;
     std::string profileDir_; // removed at the end when not empty (the profile was made here)
