@@ -72,9 +72,13 @@ const CalcBridgeApi* CalcBridge(std::string* why) {
     vp::Module* module = vp::ModuleLoad(path.c_str(), &error);
     if (!module) {
         if (why) {
+            struct stat st {};
             const char* detail = error == vp::kErrModuleNotFound ? ::dlerror() : nullptr;
-            *why = path + ": " +
-                   (detail ? detail : "cannot be loaded (error " + std::to_string(error) + ")");
+            if (::stat(path.c_str(), &st) != 0)
+                *why = path + " is not there (built without the LibreOffice SDK?)";
+            else
+                *why = path + ": " +
+                       (detail ? detail : "cannot be loaded (error " + std::to_string(error) + ")");
         }
         return nullptr;
     }

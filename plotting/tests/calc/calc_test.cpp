@@ -7,7 +7,7 @@
 #include <signal.h>
 #include <thread>
 
-#include "calcbridge.hpp"
+#include "calctest.hpp"
 #include "excellogger.hpp"
 #include "kurvotest.hpp"
 
@@ -27,18 +27,12 @@ class CalcTest : public kt::KurvoTest {
     }
 
     void SetUp() override {
-        if (FindCalcProgram().empty())
-            GTEST_SKIP() << "LibreOffice Calc (soffice) is not installed: nothing to log into";
-        std::string why;
-        bridge_ = CalcBridge(&why);
-        ASSERT_NE(bridge_, nullptr) << "Calc is installed, but the bridge is not: " << why;
+        std::string skip, failure;
+        bridge_ = calc_.Open(&skip, &failure);
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        ASSERT_NE(bridge_, nullptr) << failure;
     }
-
-    void TearDown() override {
-        if (!bridge_) return;
-        bridge_->shutdown();
-        EXPECT_EQ(bridge_->runningProcess(), 0);
-    }
+    void TearDown() override { EXPECT_TRUE(calc_.End()); }
 
     ExcelBuffer Buffer(int scale = kScaleBiPolar) {
         ExcelBuffer b;
@@ -74,9 +68,7 @@ class CalcTest : public kt::KurvoTest {
     const CalcBridgeApi* bridge_ = nullptr;
 
   private:
-    vt::TempDir profile_;
-    vt::ScopedEnv headless_{"VORN_CALC_HEADLESS", "1"};
-    vt::ScopedEnv profileEnv_{"VORN_CALC_PROFILE", profile_.path()};
+    kt::HeadlessCalc calc_;
     ChannelStyles styles_{};
     std::uint16_t channels_[6] = {0, 1, 2, 0, 1, 2};
     std::uint16_t raw_[6] = {100, 200, 0xFFFE, 0x7FFF, 3, 0x8000};

@@ -2,7 +2,7 @@
 // with a profile of the test's own and ended by the test: the sheet is named after the board,
 // Calc's window carries the environment file, every buffer of a run replaces the block.
 // Skipped only where soffice is not installed.
-#include "calcbridge.hpp"
+#include "calctest.hpp"
 #include "guitest.hpp"
 #include "kurvodefs.hpp"
 #include "kurvodlg.hpp"
@@ -23,17 +23,12 @@ class CalcSheetTest : public kt::KurvoTest {
     ~CalcSheetTest() override { VornSimReset(); }
 
     void SetUp() override {
-        if (FindCalcProgram().empty())
-            GTEST_SKIP() << "LibreOffice Calc (soffice) is not installed: nothing to log into";
-        std::string why;
-        bridge_ = CalcBridge(&why);
-        ASSERT_NE(bridge_, nullptr) << "Calc is installed, but the bridge is not: " << why;
+        std::string skip, failure;
+        bridge_ = calc_.Open(&skip, &failure);
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        ASSERT_NE(bridge_, nullptr) << failure;
     }
-    void TearDown() override {
-        if (!bridge_) return;
-        bridge_->shutdown();
-        EXPECT_EQ(bridge_->runningProcess(), 0);
-    }
+    void TearDown() override { EXPECT_TRUE(calc_.End()); }
 
     // The cells Kurvo writes for the last buffer: channel 0 in the first column, channel 2 in
     // the second, each entry's value in volts.
@@ -51,9 +46,7 @@ class CalcSheetTest : public kt::KurvoTest {
     const CalcBridgeApi* bridge_ = nullptr;
 
   private:
-    vt::TempDir profile_;
-    vt::ScopedEnv headless_{"VORN_CALC_HEADLESS", "1"};
-    vt::ScopedEnv profileEnv_{"VORN_CALC_PROFILE", profile_.path()};
+    kt::HeadlessCalc calc_;
 };
 
 TEST_F(CalcSheetTest, SendAndLogFillTheBoardsSheet) {
