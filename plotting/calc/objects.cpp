@@ -28,15 +28,6 @@ namespace kurvo::calc {
 
 namespace {
 
-namespace awt = com::sun::star::awt;
-namespace beans = com::sun::star::beans;
-namespace container = com::sun::star::container;
-namespace frame = com::sun::star::frame;
-namespace sheet = com::sun::star::sheet;
-namespace table = com::sun::star::table;
-namespace util = com::sun::star::util;
-using uno::UNO_QUERY;
-using uno::UNO_QUERY_THROW;
 using Args = std::vector<Variant>;
 using Doc = Reference<XSpreadsheetDocument>;
 

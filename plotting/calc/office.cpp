@@ -39,16 +39,6 @@ namespace kurvo::calc {
 
 namespace {
 
-namespace beans = com::sun::star::beans;
-namespace bridge = com::sun::star::bridge;
-namespace connection = com::sun::star::connection;
-namespace container = com::sun::star::container;
-namespace frame = com::sun::star::frame;
-namespace lang = com::sun::star::lang;
-namespace util = com::sun::star::util;
-using uno::UNO_QUERY;
-using uno::UNO_QUERY_THROW;
-
 constexpr auto kStartTimeout = std::chrono::seconds(90); // a first start sets up the profile
 constexpr int kEndMilliseconds = 10000;
 constexpr int kExitRestart = 81; // the office asks to be started again

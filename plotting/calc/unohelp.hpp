@@ -15,7 +15,33 @@
 
 #include "automation.hpp"
 
+// The UNO modules the bridge speaks to, by their last names.
+namespace com::sun::star {
+namespace awt {}
+namespace beans {}
+namespace bridge {}
+namespace connection {}
+namespace sheet {}
+namespace table {}
+namespace util {}
+} // namespace com::sun::star
+
 namespace kurvo::calc {
+
+namespace awt = com::sun::star::awt;
+namespace beans = com::sun::star::beans;
+namespace bridge = com::sun::star::bridge;
+namespace connection = com::sun::star::connection;
+namespace container = com::sun::star::container;
+namespace frame = com::sun::star::frame;
+namespace lang = com::sun::star::lang;
+namespace sheet = com::sun::star::sheet;
+namespace table = com::sun::star::table;
+namespace uno = com::sun::star::uno;
+namespace util = com::sun::star::util;
+using uno::Reference;
+using uno::UNO_QUERY;
+using uno::UNO_QUERY_THROW;
 
 constexpr HResult kEOutOfMemory = HResult(0x8007000Eu);
 
@@ -34,13 +60,13 @@ inline std::string ToUtf8(const rtl::OUString& s) {
 template <class F> HResult Guarded(F&& f) noexcept {
     try {
         return f();
-    } catch (const com::sun::star::lang::DisposedException&) {
+    } catch (const lang::DisposedException&) {
         return kRpcEDisconnected;
-    } catch (const com::sun::star::lang::IndexOutOfBoundsException&) {
+    } catch (const lang::IndexOutOfBoundsException&) {
         return kDispEBadIndex;
-    } catch (const com::sun::star::container::NoSuchElementException&) {
+    } catch (const container::NoSuchElementException&) {
         return kDispEBadIndex;
-    } catch (const com::sun::star::uno::Exception&) {
+    } catch (const uno::Exception&) {
         return kDispEException;
     } catch (const std::bad_alloc&) {
         return kEOutOfMemory;
@@ -50,13 +76,10 @@ template <class F> HResult Guarded(F&& f) noexcept {
 }
 
 // The frame that shows a document; null when it has none.
-inline com::sun::star::uno::Reference<com::sun::star::frame::XFrame>
-FrameOf(const com::sun::star::uno::Reference<com::sun::star::uno::XInterface>& document) {
-    const com::sun::star::uno::Reference<com::sun::star::frame::XModel> model(
-        document, com::sun::star::uno::UNO_QUERY_THROW);
-    const auto controller = model->getCurrentController();
-    return controller.is() ? controller->getFrame()
-                           : com::sun::star::uno::Reference<com::sun::star::frame::XFrame>();
+inline Reference<frame::XFrame> FrameOf(const Reference<uno::XInterface>& document) {
+    const Reference<frame::XModel> model(document, UNO_QUERY_THROW);
+    const Reference<frame::XController> controller = model->getCurrentController();
+    return controller.is() ? controller->getFrame() : Reference<frame::XFrame>();
 }
 
 } // namespace kurvo::calc

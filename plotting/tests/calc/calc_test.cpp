@@ -9,14 +9,13 @@
 
 #include "calctest.hpp"
 #include "excellogger.hpp"
-#include "kurvotest.hpp"
 
 namespace {
 
 using namespace kurvo;
 using Sent = ExcelLogger::SendResult;
 
-class CalcTest : public kt::KurvoTest {
+class CalcTest : public kt::CalcTest {
   protected:
     CalcTest() {
         // Three listed channels; 0 and 2 are plotted, as the first and second set.
@@ -25,14 +24,6 @@ class CalcTest : public kt::KurvoTest {
         styles_[2].selected = 1;
         styles_[2].setNumber = 1;
     }
-
-    void SetUp() override {
-        std::string skip, failure;
-        bridge_ = calc_.Open(&skip, &failure);
-        if (!skip.empty()) GTEST_SKIP() << skip;
-        ASSERT_NE(bridge_, nullptr) << failure;
-    }
-    void TearDown() override { EXPECT_TRUE(calc_.End()); }
 
     ExcelBuffer Buffer(int scale = kScaleBiPolar) {
         ExcelBuffer b;
@@ -65,10 +56,7 @@ class CalcTest : public kt::KurvoTest {
         return {"teee", "eeee", "etee", "teee", "eeee", "etee", "eeee"};
     }
 
-    const CalcBridgeApi* bridge_ = nullptr;
-
   private:
-    kt::HeadlessCalc calc_;
     ChannelStyles styles_{};
     std::uint16_t channels_[6] = {0, 1, 2, 0, 1, 2};
     std::uint16_t raw_[6] = {100, 200, 0xFFFE, 0x7FFF, 3, 0x8000};

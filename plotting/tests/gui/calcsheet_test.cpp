@@ -14,21 +14,13 @@ namespace {
 
 using namespace kurvo;
 
-class CalcSheetTest : public kt::KurvoTest {
+class CalcSheetTest : public kt::CalcTest {
   protected:
     CalcSheetTest() {
         KurvoProfile::WriteString("Tolix", "ConFile", ConFile());
         KurvoProfile::WriteInt("Tolix", "BoardID", 0);
     }
     ~CalcSheetTest() override { VornSimReset(); }
-
-    void SetUp() override {
-        std::string skip, failure;
-        bridge_ = calc_.Open(&skip, &failure);
-        if (!skip.empty()) GTEST_SKIP() << skip;
-        ASSERT_NE(bridge_, nullptr) << failure;
-    }
-    void TearDown() override { EXPECT_TRUE(calc_.End()); }
 
     // The cells Kurvo writes for the last buffer: channel 0 in the first column, channel 2 in
     // the second, each entry's value in volts.
@@ -42,11 +34,6 @@ class CalcSheetTest : public kt::KurvoTest {
         }
         return t;
     }
-
-    const CalcBridgeApi* bridge_ = nullptr;
-
-  private:
-    kt::HeadlessCalc calc_;
 };
 
 TEST_F(CalcSheetTest, SendAndLogFillTheBoardsSheet) {

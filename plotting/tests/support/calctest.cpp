@@ -2,29 +2,25 @@
 
 namespace kt {
 
-HeadlessCalc::HeadlessCalc()
+CalcTest::CalcTest()
     : headless_("VORN_CALC_HEADLESS", "1"), profileEnv_("VORN_CALC_PROFILE", profile_.path()) {}
 
-const kurvo::CalcBridgeApi* HeadlessCalc::Open(std::string* skip,
-                                               [[maybe_unused]] std::string* failure) {
-    if (kurvo::FindCalcProgram().empty()) {
-        *skip = "LibreOffice Calc (soffice) is not installed: nothing to log into";
-        return nullptr;
-    }
+void CalcTest::SetUp() {
+    if (kurvo::FindCalcProgram().empty())
+        GTEST_SKIP() << "LibreOffice Calc (soffice) is not installed: nothing to log into";
 #ifdef VORN_CALC_OFF
-    *skip = "built with VORN_CALC=OFF: no Calc bridge";
+    GTEST_SKIP() << "built with VORN_CALC=OFF: no Calc bridge";
 #else
     std::string why;
     bridge_ = kurvo::CalcBridge(&why);
-    if (!bridge_) *failure = "Calc is installed, but the bridge is not: " + why;
+    ASSERT_NE(bridge_, nullptr) << "Calc is installed, but the bridge is not: " << why;
 #endif
-    return bridge_;
 }
 
-bool HeadlessCalc::End() {
-    if (!bridge_) return true;
+void CalcTest::TearDown() {
+    if (!bridge_) return;
     bridge_->shutdown();
-    return bridge_->runningProcess() == 0;
+    EXPECT_EQ(bridge_->runningProcess(), 0) << "Calc ended";
 }
 
 } // namespace kt
