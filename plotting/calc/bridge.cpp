@@ -1,7 +1,6 @@
 // The entry of libkurvocalc.so: the one exported function hands out the table of entry points.
 #include <cstdio>
 
-#include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
@@ -64,11 +63,7 @@ HResult ReadSheet(int rows, int columns, CalcSheetView* view) {
         if (docs.empty()) return kSOk;
         const Reference<XSpreadsheetDocument>& doc = docs.back();
         const Reference<frame::XFrame> f = FrameOf(doc);
-        if (f.is()) {
-            view->title = ToUtf8(Reference<frame::XTitle>(f, UNO_QUERY_THROW)->getTitle());
-            const Reference<awt::XWindow2> window(f->getContainerWindow(), UNO_QUERY);
-            view->visible = window.is() && window->isVisible();
-        }
+        if (f.is()) view->title = ToUtf8(Reference<frame::XTitle>(f, UNO_QUERY_THROW)->getTitle());
         const Reference<container::XIndexAccess> sheets(doc->getSheets(), UNO_QUERY_THROW);
         view->sheets = int(sheets->getCount());
         const Reference<sheet::XSpreadsheet> first(sheets->getByIndex(0), UNO_QUERY_THROW);

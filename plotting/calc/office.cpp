@@ -109,7 +109,11 @@ pid_t Spawn(const std::vector<std::string>& args, bool bound) {
     argv.push_back(nullptr);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
-    if (pid != 0) return pid < 0 ? 0 : pid;
+    if (pid < 0) return 0;
+    if (pid > 0) {
+        ::setpgid(pid, pid); // as the child does: the group exists before either goes on
+        return pid;
+    }
     // The child of a process with threads: only calls that are safe after fork until exec.
     ::setpgid(0, 0);
     if (bound && (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)) ::_exit(127);

@@ -30,7 +30,6 @@ std::string FindCalcProgram();
 struct CalcSheetView {
     int documents = 0;              // spreadsheet documents open in the Calc that Kurvo started
     std::string title;              // title of the document's window
-    bool visible = false;           // its window is shown
     std::string sheetName;          // name of the first sheet
     int sheets = 0;                 // number of sheets of the document
     TextTable cells;                // the block read from A1: the text of each cell
