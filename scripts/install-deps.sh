@@ -9,9 +9,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  libreoffice-dev "libreoffice-calc-nogui|libreoffice-calc"
   qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
   python3
-  libreoffice-dev "libreoffice-calc-nogui|libreoffice-calc"
 )
 
 installed() {
