@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "calcbridge.hpp"
+
 namespace kurvo {
 
 namespace {
@@ -17,52 +19,16 @@ Servers& TheServers() {
     return servers;
 }
 
+// The servers this program brings along, tried when none of the name was registered.
+struct BuiltInServer {
+    const char* progId;
+    HResult (*create)(DispatchPtr* object);
+};
+constexpr BuiltInServer kBuiltInServers[] = {
+    {"Excel.Application", CreateCalcApplication},
+};
+
 } // namespace
-
-Variant Variant::I2(std::int16_t v) {
-    Variant r;
-    r.type = Type::I2;
-    r.value = v;
-    return r;
-}
-Variant Variant::I4(std::int32_t v) {
-    Variant r;
-    r.type = Type::I4;
-    r.value = v;
-    return r;
-}
-Variant Variant::Bool(bool v) {
-    Variant r;
-    r.type = Type::Bool;
-    r.value = v ? 1 : 0;
-    return r;
-}
-Variant Variant::Text(std::string v) {
-    Variant r;
-    r.type = Type::Text;
-    r.text = std::move(v);
-    return r;
-}
-Variant Variant::Object(DispatchPtr v) {
-    Variant r;
-    r.type = Type::Object;
-    r.object = std::move(v);
-    return r;
-}
-Variant Variant::Error(HResult code) {
-    Variant r;
-    r.type = Type::Error;
-    r.value = code;
-    return r;
-}
-Variant Variant::Table(TextTable v) {
-    Variant r;
-    r.type = Type::TextArray;
-    r.table = std::move(v);
-    return r;
-}
-
-Dispatch::~Dispatch() = default;
 
 void RegisterAutomationServer(const std::string& progId, AutomationFactory factory) {
     std::lock_guard lock(TheServers().mutex);
@@ -77,14 +43,29 @@ void UnregisterAutomationServer(const std::string& progId) {
 HResult CreateObject(const std::string& progId, DispatchPtr* object) {
     object->reset();
     AutomationFactory factory;
+    bool registered = false;
     {
         std::lock_guard lock(TheServers().mutex);
         auto it = TheServers().byName.find(progId);
-        if (it == TheServers().byName.end()) return kCoEClassString;
-        factory = it->second;
+        if (it != TheServers().byName.end()) {
+            registered = true;
+            factory = it->second;
+        }
     }
-    *object = factory ? factory() : nullptr;
-    return *object ? kSOk : kCoEClassString;
+    if (registered) {
+        *object = factory ? factory() : nullptr;
+        return *object ? kSOk : kCoEClassString;
+    }
+    for (const BuiltInServer& s : kBuiltInServers) {
+        if (progId != s.progId) continue;
+        const HResult hr = s.create(object);
+        if (Failed(hr) || !*object) {
+            object->reset();
+            return Failed(hr) ? hr : kCoEClassString;
+        }
+        return kSOk;
+    }
+    return kCoEClassString;
 }
 
 } // namespace kurvo

@@ -324,7 +324,8 @@ TEST_F(KurvoDlgTest, LogThatCannotBeWrittenIsSwitchedOff) {
     dlg->OnCmdMsg(IDC_START);
 }
 
-TEST_F(KurvoDlgTest, SpreadsheetCannotStartHere) {
+TEST_F(KurvoDlgTest, SpreadsheetCannotStartWithoutCalc) {
+    const vt::ScopedEnv noCalc("VORN_CALC_PROGRAM", dir().File("no-soffice"));
     auto dlg = Open();
     dlg->Menu()->OnCmdMsg(ID_DATA_TOGGLE_EXCEL);
     EXPECT_TRUE(dlg->Settings().excelLogging);

@@ -1,6 +1,6 @@
 // Spreadsheet logging against an automation server kept in memory: the calls by dispatch id,
 // reuse of a running spreadsheet, a new one after the user closed it, and the block of cells.
-// Without a server (this platform) the start fails with "Cannot start Excel".
+// Without a server (no LibreOffice Calc installed) the start fails with "Cannot start Excel".
 #include <gtest/gtest.h>
 
 #include <map>
@@ -108,8 +108,9 @@ class ExcelTest : public kt::KurvoTest {
     float volts_[4] = {1.25f, 2.0f, -3.5f, 4.0f};
 };
 
-TEST_F(ExcelTest, NoServerOnThisPlatform) {
+TEST_F(ExcelTest, NoServerWithoutCalc) {
     UnregisterAutomationServer(kExcelProgId);
+    const vt::ScopedEnv noCalc("VORN_CALC_PROGRAM", dir().File("no-soffice"));
     ExcelLogger logger;
     EXPECT_FALSE(logger.Start(4, 3, "env.con", "0 - Doz7201OD"));
     EXPECT_EQ(prompts.TakeTexts(), std::vector<std::string>{"Cannot start Excel"});

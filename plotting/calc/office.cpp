@@ -1,0 +1,421 @@
+#include "office.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <mutex>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/connection/Connector.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XContentEnumerationAccess.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <osl/file.hxx>
+#include <rtl/bootstrap.hxx>
+
+#include "unohelp.hpp"
+
+namespace kurvo::calc {
+
+namespace {
+
+constexpr auto kStartTimeout = std::chrono::seconds(90); // a first start sets up the profile
+constexpr int kEndMilliseconds = 10000;
+constexpr int kExitRestart = 81; // the office asks to be started again
+
+std::string DirOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+bool IsFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+rtl::OUString FileUrl(const std::string& path) {
+    rtl::OUString url;
+    osl::FileBase::getFileURLFromSystemPath(ToOUString(path), url);
+    return url;
+}
+
+// The component context of this process: the UNO runtime's own types and services, and the
+// office's types, so that calls can be carried to the office. Made once and kept.
+Reference<uno::XComponentContext> LocalContext() {
+    static std::once_flag once;
+    static Reference<uno::XComponentContext>* context = nullptr;
+    std::call_once(once, [] {
+        // The runtime libraries live in the office's program folder, beside its type files.
+        std::string dir;
+        Dl_info info{};
+        if (::dladdr(reinterpret_cast<void*>(&rtl_uString_new), &info) && info.dli_fname) {
+            char real[PATH_MAX];
+            if (::realpath(info.dli_fname, real)) dir = DirOf(real);
+        }
+        Reference<uno::XComponentContext> made;
+        try {
+            if (!dir.empty() && IsFile(dir + "/types/offapi.rdb"))
+                rtl::Bootstrap::set("URE_MORE_TYPES", FileUrl(dir + "/types/offapi.rdb"));
+            made = !dir.empty() && IsFile(dir + "/unorc")
+                       ? cppu::defaultBootstrap_InitialComponentContext(FileUrl(dir + "/unorc"))
+                       : cppu::defaultBootstrap_InitialComponentContext();
+        } catch (const uno::Exception&) {
+        }
+        // Never released: the runtime may be gone before static destructors run.
+        if (made.is()) context = new Reference<uno::XComponentContext>(made);
+    });
+    return context ? *context : Reference<uno::XComponentContext>();
+}
+
+// A fresh folder for a private profile, readable only by the user.
+std::string MakeProfileDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kurvo-calc-XXXXXX";
+    return ::mkdtemp(pattern.data()) ? pattern : "";
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+    ::remove(path);
+    return 0;
+}
+
+// Starts the program in a process group of its own, so that every process it starts can be
+// ended with it; its standard streams go nowhere and it inherits no other descriptor. A bound
+// child is killed by the system when the thread that started it ends, however that ends.
+pid_t Spawn(const std::vector<std::string>& args, bool bound) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) return 0;
+    if (pid > 0) {
+        ::setpgid(pid, pid); // as the child does: the group exists before either goes on
+        return pid;
+    }
+    // The child of a process with threads: only calls that are safe after fork until exec.
+    ::setpgid(0, 0);
+    if (bound && (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)) ::_exit(127);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int s = 1; s < NSIG; ++s)
+        ::sigaction(s, &byDefault, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+    }
+    ::close_range(3, ~0U, 0);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
+// The office program itself beside the launcher script: started directly it can be bound to
+// this process, which the launcher's own child could not. Empty when it is not there.
+std::string OfficeBinary(const std::string& program) {
+    char real[PATH_MAX];
+    if (!::realpath(program.c_str(), real)) return "";
+    const std::string binary = DirOf(real) + "/soffice.bin";
+    return IsFile(binary) && ::access(binary.c_str(), X_OK) == 0 ? binary : "";
+}
+
+// A headless Calc has no user to leave it to: it ends with the program at the latest. Kept
+// apart from the office objects, as plain values that an exit handler may use.
+struct HeadlessChild {
+    std::atomic<pid_t> pid{0};
+};
+HeadlessChild& TheHeadlessChild() {
+    static auto* child = new HeadlessChild;
+    return *child;
+}
+void KillHeadlessChild() {
+    const pid_t pid = TheHeadlessChild().pid.exchange(0);
+    if (pid <= 0) return;
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+struct Running {
+    std::mutex mutex;
+    std::shared_ptr<Office> office;
+};
+Running& TheRunning() {
+    static auto* running = new Running; // outlives every static destructor
+    return *running;
+}
+
+} // namespace
+
+HResult Office::Start(const CalcOptions& options, std::shared_ptr<Office>* result) {
+    result->reset();
+    const Reference<uno::XComponentContext> local = LocalContext();
+    if (!local.is() || options.program.empty()) return kCoEClassString;
+
+    std::shared_ptr<Office> office(new Office);
+    std::string profile = options.profile;
+    if (profile.empty()) {
+        profile = MakeProfileDir();
+        if (profile.empty()) return kCoEServerExecFailure;
+        office->profileDir_ = profile;
+    }
+    static std::atomic<int> serial{0};
+    const std::string pipe =
+        "kurvo_calc_" + std::to_string(::getpid()) + "_" + std::to_string(serial++);
+    office->pipe_ = pipe;
+    std::vector<std::string> args = {options.program,
+                                     "-env:UserInstallation=" + ToUtf8(FileUrl(profile)),
+                                     "--norestore",
+                                     "--nologo",
+                                     "--nodefault",
+                                     "--nolockcheck",
+                                     "--accept=pipe,name=" + pipe + ";urp;"};
+    // A headless Calc has no user to be left to: it is bound to this process and ends with it
+    // also when the process crashes or is killed. It is started without the launcher, and
+    // started again when it exits asking for that (it does so once with a new profile).
+    const std::string binary = options.headless ? OfficeBinary(options.program) : "";
+    if (!binary.empty()) args[0] = binary;
+    if (options.headless) args.insert(args.begin() + 2, {"--headless", "--invisible"});
+    office->headless_ = options.headless;
+    int launches = 0;
+    const auto launch = [&] {
+        ++launches;
+        office->exited_ = false;
+        office->pid_ = Spawn(args, !binary.empty());
+        if (office->pid_ <= 0) {
+            office->exited_ = true;
+            return false;
+        }
+        if (options.headless) {
+            static std::once_flag atExit;
+            std::call_once(atExit, [] { std::atexit(KillHeadlessChild); });
+            TheHeadlessChild().pid = office->pid_;
+        }
+        return true;
+    };
+    if (!launch()) return kCoEServerExecFailure;
+
+    try {
+        const Reference<connection::XConnector> connector = connection::Connector::create(local);
+        const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+        Reference<connection::XConnection> link;
+        while (!link.is()) {
+            try {
+                link = connector->connect(ToOUString("pipe,name=" + pipe));
+            } catch (const connection::NoConnectException&) {
+                const bool again = office->Exited() && !binary.empty() && launches < 3 &&
+                                   WIFEXITED(office->status_) &&
+                                   WEXITSTATUS(office->status_) == kExitRestart;
+                if (again && !launch()) return kCoEServerExecFailure;
+                if (!again && (office->Exited() || std::chrono::steady_clock::now() > deadline)) {
+                    office->WaitOrKill(0);
+                    return kCoEServerExecFailure;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        const Reference<bridge::XBridge> urp = bridge::BridgeFactory::create(local)->createBridge(
+            rtl::OUString(), "urp", link, nullptr);
+        office->bridge_.set(urp, UNO_QUERY_THROW);
+        office->context_.set(urp->getInstance("StarOffice.ComponentContext"), UNO_QUERY_THROW);
+        office->desktop_ = frame::Desktop::create(office->context_);
+        // An office without its spreadsheet part is no spreadsheet server.
+        const Reference<container::XContentEnumerationAccess> services(
+            office->context_->getServiceManager(), UNO_QUERY_THROW);
+        const Reference<container::XEnumeration> calc =
+            services->createContentEnumeration("com.sun.star.sheet.SpreadsheetDocument");
+        if (!calc.is() || !calc->hasMoreElements()) {
+            office->End();
+            return kCoEClassString;
+        }
+    } catch (const uno::Exception&) {
+        office->End();
+        return kCoEServerExecFailure;
+    }
+    *result = std::move(office);
+    return kSOk;
+}
+
+Office::~Office() {
+    // Ended or left to the user before; only the profile of a process that is gone goes.
+    if (exited_) RemoveProfile();
+}
+
+bool Office::Exited() {
+    if (exited_) return true;
+    if (::waitpid(pid_, &status_, WNOHANG) == pid_) Gone();
+    return exited_;
+}
+
+void Office::Gone() {
+    exited_ = true;
+    if (TheHeadlessChild().pid == pid_) TheHeadlessChild().pid = 0;
+    // An office that did not end by itself leaves the socket of its pipe behind.
+    const std::string socket = "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipe_;
+    struct stat st {};
+    if (::lstat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid())
+        ::unlink(socket.c_str());
+}
+
+bool Office::Alive() {
+    if (Exited()) return false;
+    try {
+        desktop_->getCurrentComponent();
+        return true;
+    } catch (const uno::Exception&) {
+        return false;
+    }
+}
+
+void Office::WaitOrKill(int milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!Exited() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (Exited()) return;
+    // The group still has its leader, so its id names no one else.
+    ::kill(-pid_, SIGKILL);
+    ::waitpid(pid_, &status_, 0);
+    Gone();
+}
+
+void Office::RemoveProfile() {
+    if (profileDir_.empty()) return;
+    ::nftw(profileDir_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    profileDir_.clear();
+}
+
+void Office::End() {
+    if (!Exited()) {
+        bool terminated = true;
+        try {
+            for (const Reference<XSpreadsheetDocument>& doc : documents_) {
+                const Reference<util::XCloseable> closeable(doc, UNO_QUERY);
+                try {
+                    if (closeable.is()) closeable->close(true);
+                } catch (const uno::Exception&) {
+                }
+            }
+            if (desktop_.is()) terminated = desktop_->terminate();
+        } catch (const lang::DisposedException&) {
+            // the process is ending already
+        } catch (const uno::Exception&) {
+        }
+        if (!terminated) {
+            // Someone works in it: it stays, only without us.
+            documents_.clear();
+            return;
+        }
+        try {
+            if (bridge_.is()) bridge_->dispose();
+        } catch (const uno::Exception&) {
+        }
+        WaitOrKill(kEndMilliseconds);
+    }
+    documents_.clear();
+    RemoveProfile();
+}
+
+Reference<XSpreadsheetDocument> Office::NewDocument(bool hidden) {
+    uno::Sequence<beans::PropertyValue> args(1);
+    args.getArray()[0].Name = "Hidden";
+    args.getArray()[0].Value <<= hidden;
+    Reference<XSpreadsheetDocument> doc(
+        desktop_->loadComponentFromURL("private:factory/scalc", "_blank", 0, args),
+        UNO_QUERY_THROW);
+    documents_.push_back(doc);
+    return doc;
+}
+
+std::vector<Reference<XSpreadsheetDocument>> Office::Documents() {
+    // A closed document no longer answers (as a model); it is forgotten.
+    std::vector<Reference<XSpreadsheetDocument>> open;
+    for (const Reference<XSpreadsheetDocument>& doc : documents_) {
+        try {
+            Reference<frame::XModel>(doc, UNO_QUERY_THROW)->getURL();
+            open.push_back(doc);
+        } catch (const uno::Exception&) {
+        }
+    }
+    documents_ = open;
+    return open;
+}
+
+int Office::CountSpreadsheets() {
+    int n = 0;
+    const Reference<container::XEnumeration> all = desktop_->getComponents()->createEnumeration();
+    while (all->hasMoreElements()) {
+        try {
+            const Reference<XSpreadsheetDocument> doc(all->nextElement(), UNO_QUERY);
+            if (doc.is()) ++n;
+        } catch (const lang::DisposedException&) {
+            // closed while being listed
+        }
+    }
+    return n;
+}
+
+HResult RunningOffice(const CalcOptions& options, std::shared_ptr<Office>* office) {
+    std::shared_ptr<Office> old;
+    {
+        std::lock_guard lock(TheRunning().mutex);
+        if (TheRunning().office && TheRunning().office->Alive()) {
+            *office = TheRunning().office;
+            return kSOk;
+        }
+        old = std::move(TheRunning().office);
+    }
+    if (old) old->End(); // gone or no longer answering
+    std::shared_ptr<Office> started;
+    const HResult hr = Office::Start(options, &started);
+    if (Failed(hr)) return hr;
+    std::lock_guard lock(TheRunning().mutex);
+    TheRunning().office = started;
+    *office = std::move(started);
+    return kSOk;
+}
+
+std::shared_ptr<Office> CurrentOffice() {
+    std::lock_guard lock(TheRunning().mutex);
+    return TheRunning().office;
+}
+
+void EndOffice() {
+    std::shared_ptr<Office> office;
+    {
+        std::lock_guard lock(TheRunning().mutex);
+        office = std::move(TheRunning().office);
+    }
+    if (office) office->End();
+}
+
+void ForgetOffice(const std::shared_ptr<Office>& office) {
+    std::lock_guard lock(TheRunning().mutex);
+    if (TheRunning().office == office) TheRunning().office.reset();
+}
+
+} // namespace kurvo::calc

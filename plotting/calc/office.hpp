@@ -1,0 +1,78 @@
+// The LibreOffice process that Kurvo starts for its spreadsheet, and the UNO connection to it:
+// a private user profile, a pipe of its own, and an end that leaves nothing behind.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include "calcbridge.hpp"
+
+namespace kurvo::calc {
+
+namespace uno = com::sun::star::uno;
+using com::sun::star::sheet::XSpreadsheetDocument;
+using uno::Reference;
+
+class Office {
+  public:
+    // Starts soffice with the options and connects to it.
+    static HResult Start(const CalcOptions& options, std::shared_ptr<Office>* office);
+    Office(const Office&) = delete;
+    Office& operator=(const Office&) = delete;
+    ~Office();
+
+    // The process runs and answers.
+    bool Alive();
+    // Closes the documents Kurvo opened and ends the process: asked to terminate, killed when
+    // it does not within a few seconds; a profile made for it is removed. When the user keeps
+    // other work open in it (termination refused), it is left running instead.
+    void End();
+
+    // A new spreadsheet document, its window hidden or not.
+    Reference<XSpreadsheetDocument> NewDocument(bool hidden);
+    // The documents Kurvo opened that are still open, oldest first.
+    std::vector<Reference<XSpreadsheetDocument>> Documents();
+    // Spreadsheet documents open in the process, Kurvo's or not.
+    int CountSpreadsheets();
+
+    pid_t Pid() const { return pid_; }
+    bool Headless() const { return headless_; }
+    // Application objects alive on this process.
+    int applications = 0;
+
+  private:
+    Office() = default;
+    bool Exited();
+    void Gone();
+    void WaitOrKill(int milliseconds);
+    void RemoveProfile();
+
+    pid_t pid_ = 0;
+    bool exited_ = false;
+    int status_ = 0; // as waitpid tells it, once exited
+    bool headless_ = false;
+    std::string pipe_;
+    std::string profileDir_; // removed at the end when not empty (the profile was made here)
+    Reference<com::sun::star::lang::XComponent> bridge_;
+    Reference<uno::XComponentContext> context_;
+    Reference<com::sun::star::frame::XDesktop2> desktop_;
+    std::vector<Reference<XSpreadsheetDocument>> documents_;
+};
+
+// The process this program started and keeps for reuse (null when none): reused while it
+// answers, started anew otherwise.
+HResult RunningOffice(const CalcOptions& options, std::shared_ptr<Office>* office);
+std::shared_ptr<Office> CurrentOffice();
+// Ends the kept process and forgets it.
+void EndOffice();
+// Forgets a process that was ended through an application object.
+void ForgetOffice(const std::shared_ptr<Office>& office);
+
+} // namespace kurvo::calc
