@@ -4,10 +4,12 @@
 // keeps each board's settings, and File > Summary and Exit.
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +21,7 @@
 #include "logwriter.hpp"
 #include "mainbrdmenu.hpp"
 #include "profile.hpp"
+#include "strip.hpp"
 #include "vornsim.h"
 
 namespace {
@@ -318,6 +321,63 @@ TEST_F(KurvoRunTest, FileOpenReopensFromTheChosenFile) {
     EXPECT_EQ(KurvoProfile::GetString("Tolix", "ConFile", ""), other);
     EXPECT_TRUE(prompts.TakeTexts().empty());
     dlg->OnOK();
+}
+
+} // namespace
+
+namespace {
+
+// A right click on the main window's chart floats it and hides the window while the run goes
+// on; a second one docks the chart with the window shown again. Only Exit ends the program.
+TEST_F(KurvoRunTest, RightClickOnTheMainChartFloatsItWhileTheProgramGoesOn) {
+    CKurvoDlg dlg;
+    CPlotPanel& panel = dlg.Panel();
+    int step = 0;
+    long long samplesAtFloat = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (clock.elapsed() > 20000) { // a window that does not answer: give up
+            dlg.done(QDialog::Rejected);
+            return;
+        }
+        switch (step) {
+        case 0:
+            if (dlg.windowTitle() != "Kurvo:  0 - Doz7201OD" || !dlg.isVisible()) return;
+            dlg.OnCmdMsg(IDC_START);
+            QTest::mouseClick(panel.Strip(), Qt::RightButton, {}, QPoint(40, 40));
+            EXPECT_TRUE(panel.Floating());
+            EXPECT_TRUE(panel.isWindow());
+            EXPECT_FALSE(dlg.isVisible());
+            samplesAtFloat = dlg.Acquisition().SamplesLogged();
+            step = 1;
+            return;
+        case 1:
+            if (dlg.Acquisition().SamplesLogged() <= samplesAtFloat) return; // the run goes on
+            ASSERT_TRUE(panel.windowHandle());
+            QTest::mouseClick(panel.windowHandle(), Qt::RightButton, {}, QPoint(40, 40));
+            step = 2;
+            return;
+        case 2:
+            if (panel.Floating()) return;
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(panel.parentWidget(), dlg.Client());
+            EXPECT_TRUE(dlg.Running());
+            dlg.OnCmdMsg(IDC_START); // Stop
+            dlg.OnCmdMsg(ID_FILE_EXIT);
+            step = 3;
+            return;
+        default:
+            return;
+        }
+    });
+    driver.start(5);
+    const int result = dlg.DoModal();
+    driver.stop();
+    EXPECT_EQ(step, 3) << "the program ended at step " << step;
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_TRUE(prompts.TakeTexts().empty());
 }
 
 } // namespace
