@@ -380,4 +380,38 @@ TEST_F(KurvoRunTest, RightClickOnTheMainChartFloatsItWhileTheProgramGoesOn) {
     EXPECT_TRUE(prompts.TakeTexts().empty());
 }
 
+// The mark of "Enable Logging To File", chosen as the user does, always tells whether data is
+// logged: also when the log file cannot be opened.
+TEST_F(KurvoRunTest, LoggingMarkShowsTheLoggingState) {
+    auto dlg = Open("Kurvo:  0 - Doz7201OD");
+    QAction* item = dlg->Menu()->Action(ID_DATA_ENABLE_LOGGING);
+    ASSERT_NE(item, nullptr);
+    const struct {
+        std::string file;
+        bool logging;
+        const char* message;
+    } steps[] = {
+        {dir().File("no/such/folder/log.txt"), false, "Unable to open logging file"},
+        {dir().path(), false, "Unable to open logging file"}, // a folder
+        {dir().File("log.txt"), true, nullptr},
+        {dir().File("log.txt"), false, nullptr}, // chosen again: off
+        {dir().File("log.txt"), true, nullptr},
+        {dir().File("no/such/folder/log.txt"), false, nullptr}, // switching off never fails
+        {dir().File("no/such/folder/log.txt"), false, "Unable to open logging file"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.file);
+        dlg->Settings().logFileName = s.file;
+        item->trigger();
+        EXPECT_EQ(dlg->Settings().logging, s.logging);
+        EXPECT_EQ(item->isChecked(), s.logging) << "the mark";
+        const auto texts = prompts.TakeTexts();
+        if (s.message)
+            EXPECT_EQ(texts, std::vector<std::string>{s.message});
+        else
+            EXPECT_TRUE(texts.empty());
+    }
+    dlg->OnOK();
+}
+
 } // namespace
