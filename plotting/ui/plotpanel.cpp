@@ -230,11 +230,15 @@ void CPlotPanel::SaveSettings(const std::string& section) {
     }
 }
 
+void CPlotPanel::SaveToOwner() {
+    std::string section;
+    if (owner_ && owner_->GetSetupSection(&section)) SaveSettings(section);
+}
+
 void CPlotPanel::OnDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    std::string section;
-    if (owner_ && owner_->GetSetupSection(&section)) SaveSettings(section);
+    SaveToOwner();
     delete legend_.data();
 }
 

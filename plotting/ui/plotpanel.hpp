@@ -62,6 +62,8 @@ class CPlotPanel : public QWidget {
     void OnShowLegend();
     void OnCaptions();
     // Saves the settings to the owner's Setup section when it has one.
+    void SaveToOwner();
+    // Saves the settings as SaveToOwner does.
     void OnDestroy();
     // A right click toggles the chart between its place and a window of its own.
     void OnChartMouseUp(std::int16_t button, std::int16_t shift, int x, int y);

@@ -414,4 +414,53 @@ TEST_F(KurvoRunTest, LoggingMarkShowsTheLoggingState) {
     dlg->OnOK();
 }
 
+// What the user set in the main window's panel (captions, styles, scale, channel) is written
+// back before a Reload or a change of board, as when the program ends, and comes back.
+TEST_F(KurvoRunTest, PanelSettingsSurviveReloadAndBoardChange) {
+    SetSampleKey("Vorn-Kit.con", "Board1", "BoardName", "Rer7200UD"); // cannot be opened
+    auto dlg = Open("Kurvo:  0 - Doz7201OD");
+    const auto set = [&] {
+        CPlotPanel& p = dlg->Panel();
+        for (ChannelStyle& s : p.Styles())
+            s.selected = 0;
+        p.Styles()[3].selected = 1;
+        p.Styles()[3].color = Rgb(1, 2, 3);
+        p.Styles()[3].lineStyle = 2;
+        p.NumberPlottedChannels();
+        p.ApplyStyles();
+        p.Titles()[0] = "My plot";
+        p.Specify()[0] = 1;
+        dlg->OnCmdMsg(ID_PLOT_RAW_SCALE);
+    };
+    const auto check = [&](const char* when) {
+        CPlotPanel& p = dlg->Panel();
+        EXPECT_EQ(p.Scale(), kScaleRaw) << when;
+        EXPECT_EQ(p.PlottedChannels(), 1) << when;
+        EXPECT_EQ(p.Styles()[3].selected, 1) << when;
+        EXPECT_EQ(p.Styles()[3].color, Rgb(1, 2, 3)) << when;
+        EXPECT_EQ(p.Styles()[3].lineStyle, 2) << when;
+        EXPECT_EQ(p.Strip()->Caption(0), "My plot") << when;
+        EXPECT_EQ(p.Strip()->Caption(2), "Raw Data") << when;
+    };
+
+    set();
+    dlg->OnCmdMsg(ID_FILE_RELOAD);
+    ASSERT_TRUE(kt::WaitFor([&] { return dlg->Acquisition().Handle() >= 0; }));
+    ASSERT_TRUE(kt::WaitFor([&] { return dlg->windowTitle() == "Kurvo:  0 - Doz7201OD"; }));
+    check("after Reload");
+
+    // Another board (whose opening fails here), then back.
+    dlg->OnCmdMsg(ID_BOARD_FIRST + 1);
+    ASSERT_TRUE(kt::WaitFor([&] { return !prompts.shown.empty(); }));
+    prompts.TakeTexts();
+    EXPECT_EQ(KurvoProfile::GetInt("Setup-102-0-0", "Scale", -1), kScaleRaw);
+    EXPECT_EQ(KurvoProfile::GetString("Setup-102-0-0", "PlotTitle", ""), "My plot");
+    EXPECT_EQ(KurvoProfile::GetString("Setup-102-0-0", "ChanShow", "").substr(0, 8), "0 0 0 1 ");
+    dlg->OnCmdMsg(ID_BOARD_FIRST);
+    ASSERT_TRUE(kt::WaitFor([&] { return dlg->windowTitle() == "Kurvo:  0 - Doz7201OD"; }));
+    check("back on board 0");
+    EXPECT_TRUE(prompts.TakeTexts().empty());
+    dlg->OnOK();
+}
+
 } // namespace
