@@ -44,6 +44,7 @@ void CKurvoDlg::OnOpenDevice(int reason) {
         // Everything the user set for the board that was open, as when the window ends.
         SaveSettings();
         panel_.SaveToOwner();
+        panel_.ForgetSection();
     }
     boardText_ = std::to_string(menu_->Board()) + " - " + menu_->ModelName();
     WaitCursor cursor;

@@ -463,4 +463,56 @@ TEST_F(KurvoRunTest, PanelSettingsSurviveReloadAndBoardChange) {
     dlg->OnOK();
 }
 
+// An opening that fails leaves the board's stored channel choice (and the rest of the
+// panel's settings) as they were, so the next opening that succeeds shows them.
+TEST_F(KurvoRunTest, FailedOpeningKeepsTheStoredChannelChoice) {
+    struct Case {
+        const char* name;
+        const char* key; // of Board0 in the environment file, and the value that fails
+        const char* bad;
+        const char* good;
+    };
+    const Case cases[] = {
+        {"environment refused", "BoardCapsFile", "missing.cap", "Doz7201OD.cap"},
+        {"board refused, no demo", "DeviceDrvPath", "./missing/", "./"},
+    };
+    std::string show(2 * kChannels, ' ');
+    for (int c = 0; c < kChannels; ++c)
+        show[std::size_t(2 * c)] = c == 5 ? '1' : '0';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KurvoProfile::WriteString("Setup-102-0-0", "ChanShow", show);
+        KurvoProfile::WriteInt("Setup-102-0-0", "Scale", kScaleRaw);
+        SetSampleKey("Vorn-Kit.con", "Board0", c.key, c.bad);
+        {
+            auto failed = Open("ERROR");
+            EXPECT_FALSE(failed->StartButton()->isEnabled());
+            const std::size_t shown = prompts.shown.size();
+            failed->OnCmdMsg(ID_FILE_RELOAD); // and once more
+            ASSERT_TRUE(kt::WaitFor([&] { return prompts.shown.size() > shown; }));
+            failed->OnOK();
+            failed->DestroyWindow();
+        }
+        prompts.TakeTexts();
+        EXPECT_EQ(KurvoProfile::GetString("Setup-102-0-0", "ChanShow", ""), show);
+        EXPECT_EQ(KurvoProfile::GetInt("Setup-102-0-0", "Scale", -1), kScaleRaw);
+
+        SetSampleKey("Vorn-Kit.con", "Board0", c.key, c.good);
+        auto dlg = Open("Kurvo:  0 - Doz7201OD");
+        EXPECT_EQ(dlg->Panel().Strip()->Caption(0), "Channel 5");
+        EXPECT_EQ(dlg->Panel().Scale(), kScaleRaw);
+        EXPECT_TRUE(prompts.TakeTexts().empty());
+
+        // A Reload that fails after a good opening keeps what was shown.
+        SetSampleKey("Vorn-Kit.con", "Board0", c.key, c.bad);
+        dlg->OnCmdMsg(ID_FILE_RELOAD);
+        ASSERT_TRUE(kt::WaitFor([&] { return dlg->windowTitle() == "ERROR"; }));
+        dlg->OnOK();
+        dlg->DestroyWindow();
+        EXPECT_EQ(KurvoProfile::GetString("Setup-102-0-0", "ChanShow", ""), show);
+        SetSampleKey("Vorn-Kit.con", "Board0", c.key, c.good);
+        prompts.TakeTexts();
+    }
+}
+
 } // namespace
