@@ -1,7 +1,9 @@
 // The main window's run as the user drives it through the menus: a second copy without a free
 // board, a demo run that ends with the device's buffers and is logged comma-separated with
 // stamps, the Data menu's logging and snapshot commands with their messages, a Board item that
-// keeps each board's settings, and File > Summary and Exit.
+// keeps each board's settings, File > Summary and Exit; the chart floated by a right click,
+// the logging mark, the panel's settings across Reload, board changes and failed openings,
+// and demo mode's rate.
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -513,6 +516,45 @@ TEST_F(KurvoRunTest, FailedOpeningKeepsTheStoredChannelChoice) {
         SetSampleKey("Vorn-Kit.con", "Board0", c.key, c.good);
         prompts.TakeTexts();
     }
+}
+
+// Demo mode delivers its buffers at the device's rate, timed from the start of the run: a
+// window that takes a while over every buffer (but less than a buffer period) gets as many
+// entries per second as the rate, and the logged sample times keep to the wall clock.
+TEST_F(KurvoRunTest, DemoModeKeepsTheRateWhenTheWindowKeepsUp) {
+    SetSampleKey("Vorn-Kit.con", "Board0", "DeviceDrvPath", "./missing/");
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", "2000");
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "BufferSize", "200");
+    prompts.answers.push_back(Answer::Yes);
+    auto dlg = Open("Kurvo:  0 - Doz7201OD    DEMO MODE");
+    prompts.TakeTexts();
+    const int entries = dlg->Acquisition().EntriesPerBuffer();
+    ASSERT_EQ(entries, 200);
+    const double period = entries * dlg->Acquisition().SamplePeriod(); // 0.1 s
+    ASSERT_DOUBLE_EQ(period, 0.1);
+
+    constexpr int kBuffers = 10;
+    const auto start = std::chrono::steady_clock::now();
+    dlg->OnCmdMsg(IDC_START);
+    ASSERT_TRUE(dlg->Running());
+    // The window is busy for 80 ms before it looks at its messages each time.
+    while (dlg->Acquisition().SamplesLogged() < 1LL * kBuffers * entries) {
+        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        QTest::qSleep(80);
+        QCoreApplication::processEvents();
+    }
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    dlg->OnCmdMsg(IDC_START); // Stop
+    const double logged =
+        double(dlg->Acquisition().SamplesLogged()) * dlg->Acquisition().SamplePeriod();
+    // Buffer k comes k periods after the start: never sooner, and with a window that keeps up
+    // not much later (a generator that waited a period after every buffer the window took
+    // would need 1.6 periods a buffer here).
+    EXPECT_GE(elapsed, (kBuffers - 1) * period);
+    EXPECT_LE(elapsed, (kBuffers + 2) * period) << "entries per second below the rate";
+    EXPECT_LE(logged, elapsed + period) << "sample times ahead of the wall clock";
+    dlg->OnOK();
 }
 
 } // namespace
