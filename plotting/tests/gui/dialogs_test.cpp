@@ -4,11 +4,13 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include "captionsdlg.hpp"
 #include "guitest.hpp"
+#include "kurvodefs.hpp"
 #include "logparamsdlg.hpp"
 #include "plotstyledlg.hpp"
 #include "profile.hpp"
@@ -94,6 +96,36 @@ TEST_F(DialogsTest, ClicksFindTheirLine) {
                       list->visualItemRect(list->item(4)).center());
     EXPECT_EQ(runs, 1) << "a disabled line does nothing";
     EXPECT_TRUE(list->IsChecked(5));
+}
+
+// The hint beside the list shows whole in the font of the day: each line as large as its
+// text, beside the list's group and inside the window, also when the window is widened.
+TEST_F(DialogsTest, SelectChannelHintShowsWhole) {
+    CSelectChannelDlg dlg;
+    dlg.SetChannels(&styles_, &colors_);
+    dlg.OnInitDialog();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const char* texts[] = {"Richt click to select ", "channel's plotting", "style"};
+    for (const int wider : {0, 150}) {
+        SCOPED_TRACE(wider);
+        if (wider) {
+            const QSize before = dlg.size();
+            dlg.resize(before.width() + wider, before.height());
+            ASSERT_TRUE(kt::WaitFor([&] { return dlg.width() == before.width() + wider; }));
+        }
+        for (int h = 0; h < 3; ++h) {
+            const auto* label = qobject_cast<QLabel*>(dlg.Control(IDC_HINT1 + h));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), texts[h]);
+            EXPECT_GE(label->width(), label->sizeHint().width()) << texts[h];
+            EXPECT_GE(label->height(), label->sizeHint().height()) << texts[h];
+            EXPECT_TRUE(dlg.Client()->rect().contains(label->geometry())) << texts[h];
+            EXPECT_GT(label->x(), dlg.Group()->geometry().right()) << texts[h];
+        }
+    }
+    for (int id : {int(IDOK), int(IDCANCEL)})
+        EXPECT_TRUE(dlg.Client()->rect().contains(dlg.Control(id)->geometry())) << id;
 }
 
 TEST_F(DialogsTest, PlotStyleLoadAndStore) {
