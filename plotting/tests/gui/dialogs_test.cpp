@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "captionsdlg.hpp"
 #include "guitest.hpp"
@@ -126,6 +127,29 @@ TEST_F(DialogsTest, SelectChannelHintShowsWhole) {
     }
     for (int id : {int(IDOK), int(IDCANCEL)})
         EXPECT_TRUE(dlg.Client()->rect().contains(dlg.Control(id)->geometry())) << id;
+}
+
+// Select Channel kept larger on another screen opens with its whole frame on this one, OK and
+// Cancel inside the window at their distance from its bottom.
+TEST_F(DialogsTest, SelectChannelKeptOnALargerScreenOpensWhole) {
+    KurvoProfile::WriteInt("WindowPostion-131-0-0", "CX", 1200);
+    KurvoProfile::WriteInt("WindowPostion-131-0-0", "CY", 1000);
+    KurvoProfile::WriteInt("WindowPostion-131-0-0", "X", 300);
+    KurvoProfile::WriteInt("WindowPostion-131-0-0", "Y", 200);
+    CSelectChannelDlg dlg;
+    dlg.SetChannels(&styles_, &colors_);
+    dlg.OnInitDialog();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const QRect area = dlg.screen()->availableGeometry();
+    ASSERT_TRUE(kt::WaitFor([&] {
+        return dlg.frameGeometry() != dlg.geometry() && area.contains(dlg.frameGeometry());
+    }));
+    for (int id : {int(IDOK), int(IDCANCEL)}) {
+        const QRect button = dlg.Control(id)->geometry();
+        EXPECT_TRUE(dlg.Client()->rect().contains(button)) << id;
+        EXPECT_EQ(dlg.Client()->height() - button.bottom() - 1, 330 - 297 - 23) << id;
+    }
 }
 
 TEST_F(DialogsTest, PlotStyleLoadAndStore) {
