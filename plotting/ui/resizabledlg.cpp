@@ -163,6 +163,7 @@ void CResizableDlg::NoteGeometry() {
         return;
     const QRect frame = frameGeometry();
     const QRect client = geometry();
+    normalFrameOffset_ = client.topLeft() - frame.topLeft();
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom());
     if (margins.isNull()) return; // not taken by a window manager (yet)
@@ -176,13 +177,13 @@ void CResizableDlg::NoteGeometry() {
 void CResizableDlg::OnDestroy() {
     if (savePlacement_) {
         const std::string section = GetPositionSection();
-        const bool away = isMaximized() || isMinimized();
+        const bool away = isMaximized() || isMinimized() || isFullScreen();
         const QRect normal = away ? normalGeometry() : geometry();
         const QRect r = normal.isValid() ? normal : geometry();
-        // X and Y are where the frame goes (move() takes them back); a maximised or
-        // minimised window's own position is not where it returns to.
-        const QPoint frameOffset = geometry().topLeft() - pos();
-        const QPoint at = away && normal.isValid() ? normal.topLeft() - frameOffset : pos();
+        // X and Y are where the frame goes (move() takes them back). Away from the normal
+        // state the frame is not the normal one (a maximised window loses its borders): the
+        // normal place is the client's, less where the client sat in the normal frame.
+        const QPoint at = away ? r.topLeft() - normalFrameOffset_ : pos();
         kurvo::KurvoProfile::WriteInt(section, "CX", r.width());
         kurvo::KurvoProfile::WriteInt(section, "CY", r.height());
         kurvo::KurvoProfile::WriteInt(section, "X", at.x());

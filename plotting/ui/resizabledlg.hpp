@@ -119,6 +119,9 @@ class CResizableDlg : public QDialog {
     QPoint restoredPlace_;
     QSize restoredSize_;
     bool holdPending_ = false;
+    // Where the client area sits in the frame while the window is neither maximised, full
+    // screen nor minimised (window managers drop borders of a maximised window).
+    QPoint normalFrameOffset_;
 
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;

@@ -127,6 +127,42 @@ TEST_F(ResizableTest, MaximisedWindowKeepsItsNormalPlace) {
     EXPECT_EQ(KurvoProfile::GetInt(section, "Y", 0), 50) << "the normal rectangle's top";
 }
 
+// A window left maximised or full screen, where the frame loses its borders, comes back at
+// its normal place, every time: its frame does not creep.
+TEST_F(ResizableTest, WindowLeftAwayReturnsExactlyWhereItWas) {
+    const struct {
+        const char* name;
+        Qt::WindowState state;
+    } cases[] = {{"maximised", Qt::WindowMaximized}, {"full screen", Qt::WindowFullScreen}};
+    const std::string section = "WindowPostion-141-0-6";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KurvoProfile::WriteInt(section, "CX", 333);
+        KurvoProfile::WriteInt(section, "CY", 222);
+        KurvoProfile::WriteInt(section, "X", 40);
+        KurvoProfile::WriteInt(section, "Y", 50);
+        for (int run = 0; run < 3; ++run) {
+            CResizableDlg dlg(141, 300, 200);
+            dlg.SetWindowNumber(6);
+            dlg.OnInitDialog();
+            dlg.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+            ASSERT_TRUE(kt::WaitFor([&] { return dlg.frameGeometry() != dlg.geometry(); }))
+                << "the platform puts a frame around the window";
+            const QRect normal = dlg.frameGeometry();
+            EXPECT_EQ(normal.topLeft(), QPoint(40, 50)) << "run " << run;
+            EXPECT_EQ(dlg.size(), QSize(333, 222)) << "run " << run;
+            dlg.setWindowState(c.state);
+            ASSERT_TRUE(kt::WaitFor([&] { return dlg.frameGeometry() != normal; }));
+            dlg.DestroyWindow();
+            EXPECT_EQ(KurvoProfile::GetInt(section, "X", 0), 40) << "run " << run;
+            EXPECT_EQ(KurvoProfile::GetInt(section, "Y", 0), 50) << "run " << run;
+            EXPECT_EQ(KurvoProfile::GetInt(section, "CX", 0), 333) << "run " << run;
+            EXPECT_EQ(KurvoProfile::GetInt(section, "CY", 0), 222) << "run " << run;
+        }
+    }
+}
+
 // A placement kept on a larger screen, or a damaged one, is held so that the whole frame lies
 // in the screen's available area: as large as it fits, moved in as far as needed.
 TEST_F(ResizableTest, RestoredFrameIsHeldWithinTheAvailableArea) {
