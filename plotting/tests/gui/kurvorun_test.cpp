@@ -92,12 +92,9 @@ TEST_F(KurvoRunTest, SecondCopyFindsNoFreeBoard) {
 // board's raw samples are masked, and the log set up through the Data menu is comma-separated
 // with a stamp on every 100th entry counted from Start across the buffers.
 TEST_F(KurvoRunTest, DemoRunEndsWithTheDeviceBuffersAndIsLogged) {
-    SetSampleKey("Vorn-Kit.con", "Board0", "DeviceDrvPath", "./missing/");
-    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", "100000");
-    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "BufferSize", "256");
     SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", "SINGLE_CYCLE");
     SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "NumOfBuffers", "3");
-    prompts.answers.push_back(Answer::Yes);
+    UseDemoMode("100000", "256");
     auto dlg = Open("Kurvo:  0 - Doz7201OD    DEMO MODE");
     prompts.TakeTexts();
     ASSERT_EQ(dlg->Acquisition().NumBuffers(), 3);
@@ -522,10 +519,7 @@ TEST_F(KurvoRunTest, FailedOpeningKeepsTheStoredChannelChoice) {
 // window that takes a while over every buffer (but less than a buffer period) gets as many
 // entries per second as the rate, and the logged sample times keep to the wall clock.
 TEST_F(KurvoRunTest, DemoModeKeepsTheRateWhenTheWindowKeepsUp) {
-    SetSampleKey("Vorn-Kit.con", "Board0", "DeviceDrvPath", "./missing/");
-    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", "2000");
-    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "BufferSize", "200");
-    prompts.answers.push_back(Answer::Yes);
+    UseDemoMode("2000", "200");
     auto dlg = Open("Kurvo:  0 - Doz7201OD    DEMO MODE");
     prompts.TakeTexts();
     const int entries = dlg->Acquisition().EntriesPerBuffer();
