@@ -1,7 +1,9 @@
 #include "demosim.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "kurvodefs.hpp"
 
@@ -42,11 +44,16 @@ std::int16_t DemoSample(std::int32_t channel, int wordIndex) {
     return std::int16_t(static_cast<int>(s));
 }
 
-std::uint32_t DemoWaitMs(std::int64_t dueTicks, std::int64_t* carryTicks) {
-    constexpr std::int64_t kTicksPerMs = 10000;
-    const std::int64_t due = std::max<std::int64_t>(dueTicks, 0) + *carryTicks;
-    *carryTicks = due % kTicksPerMs;
-    return std::uint32_t(due / kTicksPerMs);
+DemoSchedule::DemoSchedule(std::int64_t periodNs, std::int64_t lagLimitNs)
+    : period_(std::max<std::int64_t>(periodNs, 0)),
+      lagLimit_(std::max<std::int64_t>(lagLimitNs, 0)) {}
+
+std::uint32_t DemoSchedule::NextWaitMs(std::int64_t nowNs) {
+    constexpr std::int64_t kNsPerMs = 1000000;
+    due_ += period_;
+    if (nowNs - due_ > lagLimit_) due_ = nowNs;
+    const std::int64_t rest = due_ - nowNs;
+    return rest > 0 ? std::uint32_t((rest + kNsPerMs - 1) / kNsPerMs) : 0;
 }
 
 } // namespace kurvo
@@ -55,6 +62,12 @@ namespace {
 
 // The longest period the generator waits: a rate read as nearly zero must not freeze it.
 constexpr double kMaxPeriodMs = 3600.0 * 1000.0;
+
+std::int64_t SteadyNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 } // namespace
 
@@ -87,7 +100,6 @@ bool CDemoSimulator::Start() {
     posted_.store(0);
     counter_ = 0;
     position_ = 0;
-    carryTicks_ = 0;
     vp::EventReset(ackEvent_);
     vp::EventReset(stopEvent_);
     vp::EventReset(doneEvent_);
@@ -133,6 +145,13 @@ void CDemoSimulator::Fill() {
 }
 
 void CDemoSimulator::Run() {
+    // A window as far behind as the device has buffers is not caught up with.
+    const std::int64_t periodNs = dueTicks_ * 100;
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t lagLimit =
+        periodNs > 0 && numBuffers_ > kMost / periodNs ? kMost : periodNs * numBuffers_;
+    kurvo::DemoSchedule schedule(periodNs, lagLimit);
+    schedule.Start(SteadyNowNs());
     while (running_.load()) {
         Fill();
         header_.bufferNumber = counter_;
@@ -141,9 +160,9 @@ void CDemoSimulator::Run() {
         vp::PostMessage(window_, kurvo::kWmBufferDone, 0,
                         reinterpret_cast<std::intptr_t>(&header_));
         vp::Wait(ackEvent_, vp::kInfinite);
-        // The stop event ends the buffer period at once.
-        const std::uint32_t waitMs = kurvo::DemoWaitMs(dueTicks_, &carryTicks_);
-        if (running_.load()) vp::Wait(stopEvent_, waitMs);
+        // The stop event ends the wait at once.
+        const std::uint32_t waitMs = schedule.NextWaitMs(SteadyNowNs());
+        if (running_.load() && waitMs > 0) vp::Wait(stopEvent_, waitMs);
     }
     vp::EventSet(doneEvent_);
 }

@@ -1,6 +1,6 @@
 // Demo mode: a generator thread that stands in for the board. It synthesises one buffer at a
 // time in the driver's packed layout, posts it to the main window with the buffer-done
-// message and waits until the window has copied it, then waits one buffer period.
+// message and waits until the window has copied it, then waits until the next buffer is due.
 #pragma once
 
 #include <atomic>
@@ -16,11 +16,26 @@ namespace kurvo {
 // The sample of channel c at word index i of a buffer (fractions truncated toward zero).
 std::int16_t DemoSample(std::int32_t channel, int wordIndex);
 
-// The whole milliseconds to wait after a buffer whose period is dueTicks (100-nanosecond
-// units). Waits come in milliseconds only, so the rest of a millisecond is carried in
-// *carryTicks to the next buffer: the buffers keep the device's period on average instead of
-// coming early (or with no pause at all below one millisecond).
-std::uint32_t DemoWaitMs(std::int64_t dueTicks, std::int64_t* carryTicks);
+// When the generator's buffers are due. Like a device, which fills its buffers by its clock
+// whatever the window does with them, buffer k of a run is due k periods after the start: the
+// time the window takes for a buffer is not added to the period, and a buffer the window took
+// late is followed at once by those that are due. A window that falls behind by more than
+// the lag limit is not made up for in a burst: the schedule goes on from then.
+class DemoSchedule {
+  public:
+    // Times in nanoseconds of one steady clock.
+    DemoSchedule(std::int64_t periodNs, std::int64_t lagLimitNs);
+    void Start(std::int64_t nowNs) { due_ = nowNs; }
+    // The window has taken a buffer at nowNs: the whole milliseconds to wait for the next one
+    // (rounded up: a buffer never comes early; the schedule does not drift by the rounding).
+    std::uint32_t NextWaitMs(std::int64_t nowNs);
+    std::int64_t Due() const { return due_; }
+
+  private:
+    std::int64_t period_;
+    std::int64_t lagLimit_;
+    std::int64_t due_ = 0;
+};
 
 // What the generator needs of the main window.
 struct DemoSetup {
@@ -82,5 +97,4 @@ class CDemoSimulator {
     vp::Handle doneEvent_ = vp::kNullHandle;
     static constexpr std::int64_t kTicksPerMs = 10000;
     std::int64_t dueTicks_ = 0;
-    std::int64_t carryTicks_ = 0; // the part of a millisecond not yet waited
 };

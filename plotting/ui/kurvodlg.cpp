@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -80,10 +81,22 @@ CKurvoDlg::~CKurvoDlg() {
 }
 
 int CKurvoDlg::DoModal() {
+    // The run ends when the window is done (OK, Cancel, Exit), not when it is hidden: it is
+    // hidden while its chart floats, and the program must go on then.
+    QEventLoop loop;
+    bool finished = false;
+    connect(this, &QDialog::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    setWindowModality(Qt::ApplicationModal);
     if (!initialised_) OnInitDialog();
-    const int result = exec();
+    if (!finished) {
+        show();
+        loop.exec(QEventLoop::DialogExec);
+    }
     DestroyWindow();
-    return result;
+    return result();
 }
 
 bool CKurvoDlg::OnInitDialog() {

@@ -40,7 +40,12 @@ class WaitCursor {
 
 void CKurvoDlg::OnOpenDevice(int reason) {
     if (!menu_) return;
-    if (reason != kReopenInit && reason != kReopenForceCycle) SaveSettings();
+    if (reason != kReopenInit && reason != kReopenForceCycle) {
+        // Everything the user set for the board that was open, as when the window ends.
+        SaveSettings();
+        panel_.SaveToOwner();
+        panel_.ForgetSection();
+    }
     boardText_ = std::to_string(menu_->Board()) + " - " + menu_->ModelName();
     WaitCursor cursor;
     menu_->EnableSnapshot(false);

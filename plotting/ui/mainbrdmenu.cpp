@@ -145,6 +145,8 @@ void CMainBrdMenu::OnEnableLogging() {
     // Opened as the user named it, never through a shell; it is emptied now.
     std::FILE* f = std::fopen(main_->settings_.logFileName.c_str(), "wb");
     if (!f) {
+        // The item ticks itself when it is chosen: its mark must not say that data is logged.
+        ClearLogging();
         Message("Unable to open logging file");
         return;
     }

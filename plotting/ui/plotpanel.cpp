@@ -64,8 +64,9 @@ void CPlotPanel::Prepare(CResizableDlg* owner, int placeholderId) {
     if (floating_) OnChartMouseUp(2, 0, 0, 0); // back into the owner first
     if (parentWidget() != owner->Client()) setParent(owner->Client());
     std::string section;
-    owner->GetSetupSection(&section);
+    const bool own = owner->GetSetupSection(&section);
     LoadSettings(section);
+    preparedSection_ = own ? section : std::string();
     NumberPlottedChannels();
     SetXRange(entries_);
     ApplyStyles();
@@ -230,11 +231,16 @@ void CPlotPanel::SaveSettings(const std::string& section) {
     }
 }
 
+void CPlotPanel::SaveToOwner() {
+    std::string section;
+    if (owner_ && owner_->GetSetupSection(&section) && section == preparedSection_)
+        SaveSettings(section);
+}
+
 void CPlotPanel::OnDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    std::string section;
-    if (owner_ && owner_->GetSetupSection(&section)) SaveSettings(section);
+    SaveToOwner();
     delete legend_.data();
 }
 

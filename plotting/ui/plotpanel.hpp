@@ -61,7 +61,13 @@ class CPlotPanel : public QWidget {
     void OnRawScale();
     void OnShowLegend();
     void OnCaptions();
-    // Saves the settings to the owner's Setup section when it has one.
+    // Saves the settings to the owner's Setup section when it has one and they are that
+    // section's: the panel was prepared from it.
+    void SaveToOwner();
+    // An opening of another device is under way: until the panel is prepared again its
+    // settings are nobody's and are not saved (a failed opening keeps the stored ones).
+    void ForgetSection() { preparedSection_.clear(); }
+    // Saves the settings as SaveToOwner does.
     void OnDestroy();
     // A right click toggles the chart between its place and a window of its own.
     void OnChartMouseUp(std::int16_t button, std::int16_t shift, int x, int y);
@@ -117,4 +123,5 @@ class CPlotPanel : public QWidget {
     std::array<int, 3> specify_{};
     bool isMain_ = false;
     bool destroyed_ = false;
+    std::string preparedSection_; // the Setup section the settings were loaded from
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
@@ -24,7 +25,27 @@ class PlatformMessageEvent final : public QEvent {
     vp::Message message;
 };
 
+// The frame the window manager last put around one of these windows: the best guess for a
+// window that has not been shown yet.
+QMargins g_knownFrame;
+
 } // namespace
+
+QRect kurvo::HoldFrameInArea(const QPoint& place, const QSize& size, const QSize& minimum,
+                             const QMargins& frame, const QRect& area) {
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const int w = std::clamp(size.width(), minimum.width(),
+                             std::max(minimum.width(), area.width() - frameWidth));
+    const int h = std::clamp(size.height(), minimum.height(),
+                             std::max(minimum.height(), area.height() - frameHeight));
+    // The far edges first, so that a frame larger than the area keeps its title bar in it.
+    const int x =
+        std::max(std::min(place.x(), area.x() + area.width() - (w + frameWidth)), area.x());
+    const int y =
+        std::max(std::min(place.y(), area.y() + area.height() - (h + frameHeight)), area.y());
+    return {x, y, w, h};
+}
 
 // Called on whatever thread posted: hands the message to the UI thread's event queue.
 class CResizableDlg::Receiver final : public vp::MessageReceiver {
@@ -112,28 +133,57 @@ bool CResizableDlg::OnInitDialog() {
         const int y = kurvo::KurvoProfile::GetInt(section, "Y", 0);
         const int max = kurvo::KurvoProfile::GetInt(section, "Max", 0);
         if (cx != 0 && cy != 0) {
-            // The size a window can be placed with lies between its creation size and the
-            // desktop's (a damaged stored size would give a window that cannot be drawn).
-            const QSize most = screen() ? screen()->virtualSize() : QSize(cx, cy);
-            move(x, y);
-            resize(std::clamp(cx, minWidth_, std::max(minWidth_, most.width())),
-                   std::clamp(cy, minHeight_, std::max(minHeight_, most.height())));
+            // A placement kept on a larger screen (or a damaged one) is held within this one;
+            // the frame is known only once the window manager has taken the window, so the
+            // placement is held again then.
+            restoredPlace_ = QPoint(x, y);
+            restoredSize_ = QSize(cx, cy);
+            PlaceRestored(g_knownFrame);
+            holdPending_ = max == 0;
         }
         if (max != 0) setWindowState(windowState() | Qt::WindowMaximized);
     }
     return false;
 }
 
+void CResizableDlg::PlaceRestored(const QMargins& frame) {
+    QScreen* on = QGuiApplication::screenAt(restoredPlace_);
+    if (!on) on = screen();
+    if (!on) return;
+    const QRect held =
+        kurvo::HoldFrameInArea(restoredPlace_, restoredSize_, QSize(minWidth_, minHeight_), frame,
+                               on->availableGeometry());
+    move(held.topLeft());
+    resize(held.size());
+}
+
+void CResizableDlg::NoteGeometry() {
+    if (!isVisible() || destroyed_ ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    normalFrameOffset_ = client.topLeft() - frame.topLeft();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (margins.isNull()) return; // not taken by a window manager (yet)
+    g_knownFrame = margins;
+    if (holdPending_) {
+        holdPending_ = false;
+        PlaceRestored(margins);
+    }
+}
+
 void CResizableDlg::OnDestroy() {
     if (savePlacement_) {
         const std::string section = GetPositionSection();
-        const bool away = isMaximized() || isMinimized();
+        const bool away = isMaximized() || isMinimized() || isFullScreen();
         const QRect normal = away ? normalGeometry() : geometry();
         const QRect r = normal.isValid() ? normal : geometry();
-        // X and Y are where the frame goes (move() takes them back); a maximised or
-        // minimised window's own position is not where it returns to.
-        const QPoint frameOffset = geometry().topLeft() - pos();
-        const QPoint at = away && normal.isValid() ? normal.topLeft() - frameOffset : pos();
+        // X and Y are where the frame goes (move() takes them back). Away from the normal
+        // state the frame is not the normal one (a maximised window loses its borders): the
+        // normal place is the client's, less where the client sat in the normal frame.
+        const QPoint at = away ? r.topLeft() - normalFrameOffset_ : pos();
         kurvo::KurvoProfile::WriteInt(section, "CX", r.width());
         kurvo::KurvoProfile::WriteInt(section, "CY", r.height());
         kurvo::KurvoProfile::WriteInt(section, "X", at.x());
@@ -216,4 +266,15 @@ void CResizableDlg::resizeEvent(QResizeEvent* event) {
     LayoutFrame();
     // Sizes before the creation record are the template's own.
     if (minWidth_ != 0 && !destroyed_) OnSize(client_->width(), client_->height());
+    NoteGeometry();
+}
+
+void CResizableDlg::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    NoteGeometry();
+}
+
+void CResizableDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    NoteGeometry();
 }

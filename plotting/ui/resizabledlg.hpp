@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 #include <QRect>
 #include <cstdint>
 #include <map>
@@ -15,6 +16,19 @@
 #include "vornplat/message.h"
 
 class QMenuBar;
+
+namespace kurvo {
+
+// A window placement held within an area of the screen: place is where the frame's top-left
+// goes (as move() takes it), size the window's own and frame what the window manager adds
+// around it. The size is held between minimum and what leaves the whole frame inside the
+// area, then the place moves so that the frame lies inside it; the answer is the place and
+// the size. A window that cannot fit even at its minimum keeps its title bar in the area's
+// top-left corner.
+QRect HoldFrameInArea(const QPoint& place, const QSize& size, const QSize& minimum,
+                      const QMargins& frame, const QRect& area);
+
+} // namespace kurvo
 
 class CResizableDlg : public QDialog {
     Q_OBJECT
@@ -73,11 +87,19 @@ class CResizableDlg : public QDialog {
     virtual void OnMessage(const vp::Message& message);
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // Places the menu bar and the client area in the window.
     void LayoutFrame();
 
   private:
     class Receiver;
+
+    // The restored placement, held within the available area of its screen for a frame of
+    // the given margins.
+    void PlaceRestored(const QMargins& frame);
+    // Called as the window moves or changes size: keeps what the placement needs later.
+    void NoteGeometry();
 
     int boardNumber_ = 0;
     int windowNumber_ = 0;
@@ -92,6 +114,14 @@ class CResizableDlg : public QDialog {
     int templateId_;
     QSize templateClient_;
     bool destroyed_ = false;
+    // The placement read from the registry, until the window manager has told the size of
+    // the frame and the whole frame has been held within the screen.
+    QPoint restoredPlace_;
+    QSize restoredSize_;
+    bool holdPending_ = false;
+    // Where the client area sits in the frame while the window is neither maximised, full
+    // screen nor minimised (window managers drop borders of a maximised window).
+    QPoint normalFrameOffset_;
 
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;

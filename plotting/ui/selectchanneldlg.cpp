@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 
 #include "kurvodefs.hpp"
 #include "plotstyledlg.hpp"
@@ -14,6 +15,14 @@ using namespace kurvo;
 namespace {
 
 constexpr int kHitMargin = 20; // pixels at the right end of a line that do not count
+
+// The template's client area and the column of the hint beside the list.
+constexpr int kClientWidth = 300;
+constexpr int kClientHeight = 330;
+constexpr int kHintLeft = 215;
+constexpr int kHintTop = 30;
+constexpr int kHintLineHeight = 16;
+constexpr int kRightMargin = 7;
 
 } // namespace
 
@@ -90,7 +99,7 @@ void CChannelCheckList::EditStyle(const QPoint& point) {
 }
 
 CSelectChannelDlg::CSelectChannelDlg(QWidget* parent)
-    : CResizableDlg(IDD_SELECT_CHANNEL, 300, 330, parent) {
+    : CResizableDlg(IDD_SELECT_CHANNEL, kClientWidth, kClientHeight, parent) {
     setObjectName("CSelectChannelDlg");
     setWindowTitle("Select Channels");
     QWidget* c = Client();
@@ -98,21 +107,31 @@ CSelectChannelDlg::CSelectChannelDlg(QWidget* parent)
     group_->setGeometry(7, 7, 200, 280);
     list_ = new CChannelCheckList(this, c);
     list_->setGeometry(15, 25, 184, 254);
+    // Each line of the hint as wide and high as its text needs in the font of the day, and
+    // the window as wide as the widest line needs.
     const char* hints[3] = {"Richt click to select ", "channel's plotting", "style"};
+    QLabel* labels[3];
+    QSize line(0, kHintLineHeight);
     for (int h = 0; h < 3; ++h) {
-        auto* label = new QLabel(hints[h], c);
-        label->setGeometry(215, 30 + 16 * h, 80, 16);
-        SetControl(IDC_HINT1 + h, label);
+        labels[h] = new QLabel(hints[h], c);
+        line = line.expandedTo(labels[h]->sizeHint());
+        SetControl(IDC_HINT1 + h, labels[h]);
     }
+    for (int h = 0; h < 3; ++h)
+        labels[h]->setGeometry(kHintLeft, kHintTop + line.height() * h, line.width(),
+                               line.height());
+    const int width = std::max(kClientWidth, kHintLeft + line.width() + kRightMargin);
+    resize(width, height());
+    c->resize(width, c->height());
     clearAll_ = new QPushButton("Clear ALL", c);
-    clearAll_->setGeometry(215, 100, 75, 23);
+    clearAll_->setGeometry(kHintLeft, 100, 75, 23);
     selectAll_ = new QPushButton("Select All", c);
-    selectAll_->setGeometry(215, 130, 75, 23);
+    selectAll_->setGeometry(kHintLeft, 130, 75, 23);
     auto* ok = new QPushButton("OK", c);
-    ok->setGeometry(70, 297, 75, 23);
+    ok->setGeometry(width / 2 - 80, 297, 75, 23);
     ok->setDefault(true);
     auto* cancel = new QPushButton("Cancel", c);
-    cancel->setGeometry(155, 297, 75, 23);
+    cancel->setGeometry(width / 2 + 5, 297, 75, 23);
     SetControl(IDC_SELECT_GROUP, group_);
     SetControl(IDC_CHANNEL_LIST, list_);
     SetControl(IDC_CLEAR_ALL, clearAll_);

@@ -4,11 +4,14 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "captionsdlg.hpp"
 #include "guitest.hpp"
+#include "kurvodefs.hpp"
 #include "logparamsdlg.hpp"
 #include "plotstyledlg.hpp"
 #include "profile.hpp"
@@ -94,6 +97,59 @@ TEST_F(DialogsTest, ClicksFindTheirLine) {
                       list->visualItemRect(list->item(4)).center());
     EXPECT_EQ(runs, 1) << "a disabled line does nothing";
     EXPECT_TRUE(list->IsChecked(5));
+}
+
+// The hint beside the list shows whole in the font of the day: each line as large as its
+// text, beside the list's group and inside the window, also when the window is widened.
+TEST_F(DialogsTest, SelectChannelHintShowsWhole) {
+    CSelectChannelDlg dlg;
+    dlg.SetChannels(&styles_, &colors_);
+    dlg.OnInitDialog();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const char* texts[] = {"Richt click to select ", "channel's plotting", "style"};
+    for (const int wider : {0, 150}) {
+        SCOPED_TRACE(wider);
+        if (wider) {
+            const QSize before = dlg.size();
+            dlg.resize(before.width() + wider, before.height());
+            ASSERT_TRUE(kt::WaitFor([&] { return dlg.width() == before.width() + wider; }));
+        }
+        for (int h = 0; h < 3; ++h) {
+            const auto* label = qobject_cast<QLabel*>(dlg.Control(IDC_HINT1 + h));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), texts[h]);
+            EXPECT_GE(label->width(), label->sizeHint().width()) << texts[h];
+            EXPECT_GE(label->height(), label->sizeHint().height()) << texts[h];
+            EXPECT_TRUE(dlg.Client()->rect().contains(label->geometry())) << texts[h];
+            EXPECT_GT(label->x(), dlg.Group()->geometry().right()) << texts[h];
+        }
+    }
+    for (int id : {int(IDOK), int(IDCANCEL)})
+        EXPECT_TRUE(dlg.Client()->rect().contains(dlg.Control(id)->geometry())) << id;
+}
+
+// Select Channel kept larger on another screen opens with its whole frame on this one, OK and
+// Cancel inside the window at their distance from its bottom.
+TEST_F(DialogsTest, SelectChannelKeptOnALargerScreenOpensWhole) {
+    KurvoProfile::WriteInt("WindowPostion-131-0-0", "CX", 1200);
+    KurvoProfile::WriteInt("WindowPostion-131-0-0", "CY", 1000);
+    KurvoProfile::WriteInt("WindowPostion-131-0-0", "X", 300);
+    KurvoProfile::WriteInt("WindowPostion-131-0-0", "Y", 200);
+    CSelectChannelDlg dlg;
+    dlg.SetChannels(&styles_, &colors_);
+    dlg.OnInitDialog();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const QRect area = dlg.screen()->availableGeometry();
+    ASSERT_TRUE(kt::WaitFor([&] {
+        return dlg.frameGeometry() != dlg.geometry() && area.contains(dlg.frameGeometry());
+    }));
+    for (int id : {int(IDOK), int(IDCANCEL)}) {
+        const QRect button = dlg.Control(id)->geometry();
+        EXPECT_TRUE(dlg.Client()->rect().contains(button)) << id;
+        EXPECT_EQ(dlg.Client()->height() - button.bottom() - 1, 330 - 297 - 23) << id;
+    }
 }
 
 TEST_F(DialogsTest, PlotStyleLoadAndStore) {

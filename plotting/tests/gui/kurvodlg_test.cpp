@@ -207,10 +207,7 @@ TEST_F(KurvoDlgTest, BufferErrorsStopTheRunWithTheirMessage) {
 }
 
 TEST_F(KurvoDlgTest, DemoModeWhenTheBoardCannotStart) {
-    SetSampleKey("Vorn-Kit.con", "Board0", "DeviceDrvPath", "./missing/");
-    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", "100000");
-    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "BufferSize", "256");
-    prompts.answers.push_back(Answer::Yes);
+    UseDemoMode("100000", "256");
     auto dlg = Open("Kurvo:  0 - Doz7201OD    DEMO MODE");
     EXPECT_EQ(prompts.TakeTexts(),
               std::vector<std::string>{

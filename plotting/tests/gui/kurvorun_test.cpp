@@ -1,13 +1,18 @@
 // The main window's run as the user drives it through the menus: a second copy without a free
 // board, a demo run that ends with the device's buffers and is logged comma-separated with
 // stamps, the Data menu's logging and snapshot commands with their messages, a Board item that
-// keeps each board's settings, and File > Summary and Exit.
+// keeps each board's settings, File > Summary and Exit; the chart floated by a right click,
+// the logging mark, the panel's settings across Reload, board changes and failed openings,
+// and demo mode's rate.
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +24,7 @@
 #include "logwriter.hpp"
 #include "mainbrdmenu.hpp"
 #include "profile.hpp"
+#include "strip.hpp"
 #include "vornsim.h"
 
 namespace {
@@ -86,12 +92,9 @@ TEST_F(KurvoRunTest, SecondCopyFindsNoFreeBoard) {
 // board's raw samples are masked, and the log set up through the Data menu is comma-separated
 // with a stamp on every 100th entry counted from Start across the buffers.
 TEST_F(KurvoRunTest, DemoRunEndsWithTheDeviceBuffersAndIsLogged) {
-    SetSampleKey("Vorn-Kit.con", "Board0", "DeviceDrvPath", "./missing/");
-    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", "100000");
-    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "BufferSize", "256");
     SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", "SINGLE_CYCLE");
     SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "NumOfBuffers", "3");
-    prompts.answers.push_back(Answer::Yes);
+    UseDemoMode("100000", "256");
     auto dlg = Open("Kurvo:  0 - Doz7201OD    DEMO MODE");
     prompts.TakeTexts();
     ASSERT_EQ(dlg->Acquisition().NumBuffers(), 3);
@@ -317,6 +320,234 @@ TEST_F(KurvoRunTest, FileOpenReopensFromTheChosenFile) {
     EXPECT_EQ(dlg->Menu()->Choice().Shared().Path(), other);
     EXPECT_EQ(KurvoProfile::GetString("Tolix", "ConFile", ""), other);
     EXPECT_TRUE(prompts.TakeTexts().empty());
+    dlg->OnOK();
+}
+
+} // namespace
+
+namespace {
+
+// A right click on the main window's chart floats it and hides the window while the run goes
+// on; a second one docks the chart with the window shown again. Only Exit ends the program.
+TEST_F(KurvoRunTest, RightClickOnTheMainChartFloatsItWhileTheProgramGoesOn) {
+    CKurvoDlg dlg;
+    CPlotPanel& panel = dlg.Panel();
+    int step = 0;
+    long long samplesAtFloat = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (clock.elapsed() > 20000) { // a window that does not answer: give up
+            dlg.done(QDialog::Rejected);
+            return;
+        }
+        switch (step) {
+        case 0:
+            if (dlg.windowTitle() != "Kurvo:  0 - Doz7201OD" || !dlg.isVisible()) return;
+            dlg.OnCmdMsg(IDC_START);
+            QTest::mouseClick(panel.Strip(), Qt::RightButton, {}, QPoint(40, 40));
+            EXPECT_TRUE(panel.Floating());
+            EXPECT_TRUE(panel.isWindow());
+            EXPECT_FALSE(dlg.isVisible());
+            samplesAtFloat = dlg.Acquisition().SamplesLogged();
+            step = 1;
+            return;
+        case 1:
+            if (dlg.Acquisition().SamplesLogged() <= samplesAtFloat) return; // the run goes on
+            ASSERT_TRUE(panel.windowHandle());
+            QTest::mouseClick(panel.windowHandle(), Qt::RightButton, {}, QPoint(40, 40));
+            step = 2;
+            return;
+        case 2:
+            if (panel.Floating()) return;
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(panel.parentWidget(), dlg.Client());
+            EXPECT_TRUE(dlg.Running());
+            dlg.OnCmdMsg(IDC_START); // Stop
+            dlg.OnCmdMsg(ID_FILE_EXIT);
+            step = 3;
+            return;
+        default:
+            return;
+        }
+    });
+    driver.start(5);
+    const int result = dlg.DoModal();
+    driver.stop();
+    EXPECT_EQ(step, 3) << "the program ended at step " << step;
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_TRUE(prompts.TakeTexts().empty());
+}
+
+// The mark of "Enable Logging To File", chosen as the user does, always tells whether data is
+// logged: also when the log file cannot be opened.
+TEST_F(KurvoRunTest, LoggingMarkShowsTheLoggingState) {
+    auto dlg = Open("Kurvo:  0 - Doz7201OD");
+    QAction* item = dlg->Menu()->Action(ID_DATA_ENABLE_LOGGING);
+    ASSERT_NE(item, nullptr);
+    const struct {
+        std::string file;
+        bool logging;
+        const char* message;
+    } steps[] = {
+        {dir().File("no/such/folder/log.txt"), false, "Unable to open logging file"},
+        {dir().path(), false, "Unable to open logging file"}, // a folder
+        {dir().File("log.txt"), true, nullptr},
+        {dir().File("log.txt"), false, nullptr}, // chosen again: off
+        {dir().File("log.txt"), true, nullptr},
+        {dir().File("no/such/folder/log.txt"), false, nullptr}, // switching off never fails
+        {dir().File("no/such/folder/log.txt"), false, "Unable to open logging file"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.file);
+        dlg->Settings().logFileName = s.file;
+        item->trigger();
+        EXPECT_EQ(dlg->Settings().logging, s.logging);
+        EXPECT_EQ(item->isChecked(), s.logging) << "the mark";
+        const auto texts = prompts.TakeTexts();
+        if (s.message)
+            EXPECT_EQ(texts, std::vector<std::string>{s.message});
+        else
+            EXPECT_TRUE(texts.empty());
+    }
+    dlg->OnOK();
+}
+
+// What the user set in the main window's panel (captions, styles, scale, channel) is written
+// back before a Reload or a change of board, as when the program ends, and comes back.
+TEST_F(KurvoRunTest, PanelSettingsSurviveReloadAndBoardChange) {
+    SetSampleKey("Vorn-Kit.con", "Board1", "BoardName", "Rer7200UD"); // cannot be opened
+    auto dlg = Open("Kurvo:  0 - Doz7201OD");
+    const auto set = [&] {
+        CPlotPanel& p = dlg->Panel();
+        for (ChannelStyle& s : p.Styles())
+            s.selected = 0;
+        p.Styles()[3].selected = 1;
+        p.Styles()[3].color = Rgb(1, 2, 3);
+        p.Styles()[3].lineStyle = 2;
+        p.NumberPlottedChannels();
+        p.ApplyStyles();
+        p.Titles()[0] = "My plot";
+        p.Specify()[0] = 1;
+        dlg->OnCmdMsg(ID_PLOT_RAW_SCALE);
+    };
+    const auto check = [&](const char* when) {
+        CPlotPanel& p = dlg->Panel();
+        EXPECT_EQ(p.Scale(), kScaleRaw) << when;
+        EXPECT_EQ(p.PlottedChannels(), 1) << when;
+        EXPECT_EQ(p.Styles()[3].selected, 1) << when;
+        EXPECT_EQ(p.Styles()[3].color, Rgb(1, 2, 3)) << when;
+        EXPECT_EQ(p.Styles()[3].lineStyle, 2) << when;
+        EXPECT_EQ(p.Strip()->Caption(0), "My plot") << when;
+        EXPECT_EQ(p.Strip()->Caption(2), "Raw Data") << when;
+    };
+
+    set();
+    dlg->OnCmdMsg(ID_FILE_RELOAD);
+    ASSERT_TRUE(kt::WaitFor([&] { return dlg->Acquisition().Handle() >= 0; }));
+    ASSERT_TRUE(kt::WaitFor([&] { return dlg->windowTitle() == "Kurvo:  0 - Doz7201OD"; }));
+    check("after Reload");
+
+    // Another board (whose opening fails here), then back.
+    dlg->OnCmdMsg(ID_BOARD_FIRST + 1);
+    ASSERT_TRUE(kt::WaitFor([&] { return !prompts.shown.empty(); }));
+    prompts.TakeTexts();
+    EXPECT_EQ(KurvoProfile::GetInt("Setup-102-0-0", "Scale", -1), kScaleRaw);
+    EXPECT_EQ(KurvoProfile::GetString("Setup-102-0-0", "PlotTitle", ""), "My plot");
+    EXPECT_EQ(KurvoProfile::GetString("Setup-102-0-0", "ChanShow", "").substr(0, 8), "0 0 0 1 ");
+    dlg->OnCmdMsg(ID_BOARD_FIRST);
+    ASSERT_TRUE(kt::WaitFor([&] { return dlg->windowTitle() == "Kurvo:  0 - Doz7201OD"; }));
+    check("back on board 0");
+    EXPECT_TRUE(prompts.TakeTexts().empty());
+    dlg->OnOK();
+}
+
+// An opening that fails leaves the board's stored channel choice (and the rest of the
+// panel's settings) as they were, so the next opening that succeeds shows them.
+TEST_F(KurvoRunTest, FailedOpeningKeepsTheStoredChannelChoice) {
+    struct Case {
+        const char* name;
+        const char* key; // of Board0 in the environment file, and the value that fails
+        const char* bad;
+        const char* good;
+    };
+    const Case cases[] = {
+        {"environment refused", "BoardCapsFile", "missing.cap", "Doz7201OD.cap"},
+        {"board refused, no demo", "DeviceDrvPath", "./missing/", "./"},
+    };
+    std::string show(2 * kChannels, ' ');
+    for (int c = 0; c < kChannels; ++c)
+        show[std::size_t(2 * c)] = c == 5 ? '1' : '0';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KurvoProfile::WriteString("Setup-102-0-0", "ChanShow", show);
+        KurvoProfile::WriteInt("Setup-102-0-0", "Scale", kScaleRaw);
+        SetSampleKey("Vorn-Kit.con", "Board0", c.key, c.bad);
+        {
+            auto failed = Open("ERROR");
+            EXPECT_FALSE(failed->StartButton()->isEnabled());
+            const std::size_t shown = prompts.shown.size();
+            failed->OnCmdMsg(ID_FILE_RELOAD); // and once more
+            ASSERT_TRUE(kt::WaitFor([&] { return prompts.shown.size() > shown; }));
+            failed->OnOK();
+            failed->DestroyWindow();
+        }
+        prompts.TakeTexts();
+        EXPECT_EQ(KurvoProfile::GetString("Setup-102-0-0", "ChanShow", ""), show);
+        EXPECT_EQ(KurvoProfile::GetInt("Setup-102-0-0", "Scale", -1), kScaleRaw);
+
+        SetSampleKey("Vorn-Kit.con", "Board0", c.key, c.good);
+        auto dlg = Open("Kurvo:  0 - Doz7201OD");
+        EXPECT_EQ(dlg->Panel().Strip()->Caption(0), "Channel 5");
+        EXPECT_EQ(dlg->Panel().Scale(), kScaleRaw);
+        EXPECT_TRUE(prompts.TakeTexts().empty());
+
+        // A Reload that fails after a good opening keeps what was shown.
+        SetSampleKey("Vorn-Kit.con", "Board0", c.key, c.bad);
+        dlg->OnCmdMsg(ID_FILE_RELOAD);
+        ASSERT_TRUE(kt::WaitFor([&] { return dlg->windowTitle() == "ERROR"; }));
+        dlg->OnOK();
+        dlg->DestroyWindow();
+        EXPECT_EQ(KurvoProfile::GetString("Setup-102-0-0", "ChanShow", ""), show);
+        SetSampleKey("Vorn-Kit.con", "Board0", c.key, c.good);
+        prompts.TakeTexts();
+    }
+}
+
+// Demo mode delivers its buffers at the device's rate, timed from the start of the run: a
+// window that takes a while over every buffer (but less than a buffer period) gets as many
+// entries per second as the rate, and the logged sample times keep to the wall clock.
+TEST_F(KurvoRunTest, DemoModeKeepsTheRateWhenTheWindowKeepsUp) {
+    UseDemoMode("2000", "200");
+    auto dlg = Open("Kurvo:  0 - Doz7201OD    DEMO MODE");
+    prompts.TakeTexts();
+    const int entries = dlg->Acquisition().EntriesPerBuffer();
+    ASSERT_EQ(entries, 200);
+    const double period = entries * dlg->Acquisition().SamplePeriod(); // 0.1 s
+    ASSERT_DOUBLE_EQ(period, 0.1);
+
+    constexpr int kBuffers = 10;
+    const auto start = std::chrono::steady_clock::now();
+    dlg->OnCmdMsg(IDC_START);
+    ASSERT_TRUE(dlg->Running());
+    // The window is busy for 80 ms before it looks at its messages each time.
+    while (dlg->Acquisition().SamplesLogged() < 1LL * kBuffers * entries) {
+        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        QTest::qSleep(80);
+        QCoreApplication::processEvents();
+    }
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    dlg->OnCmdMsg(IDC_START); // Stop
+    const double logged =
+        double(dlg->Acquisition().SamplesLogged()) * dlg->Acquisition().SamplePeriod();
+    // Buffer k comes k periods after the start: never sooner, and with a window that keeps up
+    // not much later (a generator that waited a period after every buffer the window took
+    // would need 1.6 periods a buffer here).
+    EXPECT_GE(elapsed, (kBuffers - 1) * period);
+    EXPECT_LE(elapsed, (kBuffers + 2) * period) << "entries per second below the rate";
+    EXPECT_LE(logged, elapsed + period) << "sample times ahead of the wall clock";
     dlg->OnOK();
 }
 

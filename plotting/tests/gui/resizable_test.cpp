@@ -127,23 +127,81 @@ TEST_F(ResizableTest, MaximisedWindowKeepsItsNormalPlace) {
     EXPECT_EQ(KurvoProfile::GetInt(section, "Y", 0), 50) << "the normal rectangle's top";
 }
 
-// A stored size beyond the desktop (a damaged value) gives a window of the desktop's size at
-// most, never one that cannot be drawn; the stored place is taken as it is.
-TEST_F(ResizableTest, StoredSizeIsHeldToTheDesktop) {
+// A window left maximised or full screen, where the frame loses its borders, comes back at
+// its normal place, every time: its frame does not creep.
+TEST_F(ResizableTest, WindowLeftAwayReturnsExactlyWhereItWas) {
+    const struct {
+        const char* name;
+        Qt::WindowState state;
+    } cases[] = {{"maximised", Qt::WindowMaximized}, {"full screen", Qt::WindowFullScreen}};
+    const std::string section = "WindowPostion-141-0-6";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KurvoProfile::WriteInt(section, "CX", 333);
+        KurvoProfile::WriteInt(section, "CY", 222);
+        KurvoProfile::WriteInt(section, "X", 40);
+        KurvoProfile::WriteInt(section, "Y", 50);
+        for (int run = 0; run < 3; ++run) {
+            CResizableDlg dlg(141, 300, 200);
+            dlg.SetWindowNumber(6);
+            dlg.OnInitDialog();
+            dlg.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+            ASSERT_TRUE(kt::WaitFor([&] { return dlg.frameGeometry() != dlg.geometry(); }))
+                << "the platform puts a frame around the window";
+            const QRect normal = dlg.frameGeometry();
+            EXPECT_EQ(normal.topLeft(), QPoint(40, 50)) << "run " << run;
+            EXPECT_EQ(dlg.size(), QSize(333, 222)) << "run " << run;
+            dlg.setWindowState(c.state);
+            ASSERT_TRUE(kt::WaitFor([&] { return dlg.frameGeometry() != normal; }));
+            dlg.DestroyWindow();
+            EXPECT_EQ(KurvoProfile::GetInt(section, "X", 0), 40) << "run " << run;
+            EXPECT_EQ(KurvoProfile::GetInt(section, "Y", 0), 50) << "run " << run;
+            EXPECT_EQ(KurvoProfile::GetInt(section, "CX", 0), 333) << "run " << run;
+            EXPECT_EQ(KurvoProfile::GetInt(section, "CY", 0), 222) << "run " << run;
+        }
+    }
+}
+
+// A placement kept on a larger screen, or a damaged one, is held so that the whole frame lies
+// in the screen's available area: as large as it fits, moved in as far as needed.
+TEST_F(ResizableTest, RestoredFrameIsHeldWithinTheAvailableArea) {
+    const struct {
+        const char* name;
+        int x, y, cx, cy;
+        bool fits; // the stored size fits the area with its frame: only the place moves
+    } cases[] = {
+        {"larger screen", 700, 500, 1200, 900, false},
+        {"damaged", 30, 40, 2000000000, 2000000000, false},
+        {"off the bottom right", 2000, 1500, 333, 222, true},
+        {"off the top left", -500, -400, 333, 222, true},
+    };
     const std::string section = "WindowPostion-141-0-5";
-    KurvoProfile::WriteInt(section, "CX", 2000000000);
-    KurvoProfile::WriteInt(section, "CY", 2000000000);
-    KurvoProfile::WriteInt(section, "X", 30);
-    KurvoProfile::WriteInt(section, "Y", 40);
-    CResizableDlg dlg(141, 300, 200);
-    dlg.SetWindowNumber(5);
-    dlg.OnInitDialog();
-    ASSERT_NE(dlg.screen(), nullptr);
-    const QSize desktop = dlg.screen()->virtualSize();
-    EXPECT_EQ(dlg.size(), desktop);
-    EXPECT_EQ(dlg.pos(), QPoint(30, 40));
-    dlg.DestroyWindow();
-    EXPECT_EQ(KurvoProfile::GetInt(section, "CX", 0), desktop.width()) << "stored again sound";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KurvoProfile::WriteInt(section, "CX", c.cx);
+        KurvoProfile::WriteInt(section, "CY", c.cy);
+        KurvoProfile::WriteInt(section, "X", c.x);
+        KurvoProfile::WriteInt(section, "Y", c.y);
+        CResizableDlg dlg(141, 300, 200);
+        dlg.SetWindowNumber(5);
+        dlg.OnInitDialog();
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        ASSERT_NE(dlg.screen(), nullptr);
+        const QRect area = dlg.screen()->availableGeometry();
+        ASSERT_TRUE(kt::WaitFor([&] {
+            return dlg.frameGeometry() != dlg.geometry() && area.contains(dlg.frameGeometry());
+        })) << "frame "
+            << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y() << " "
+            << dlg.frameGeometry().width() << "x" << dlg.frameGeometry().height();
+        if (c.fits)
+            EXPECT_EQ(dlg.size(), QSize(c.cx, c.cy));
+        else
+            EXPECT_EQ(dlg.frameGeometry(), area) << "as large as the area takes";
+        dlg.DestroyWindow();
+        EXPECT_EQ(KurvoProfile::GetInt(section, "CX", 0), dlg.width()) << "stored again sound";
+    }
 
     // Below the creation size (here negative): the creation size.
     KurvoProfile::WriteInt(section, "CX", -50);
@@ -152,6 +210,33 @@ TEST_F(ResizableTest, StoredSizeIsHeldToTheDesktop) {
     small.SetWindowNumber(5);
     small.OnInitDialog();
     EXPECT_EQ(small.size(), QSize(300, 200));
+}
+
+TEST(HoldFrameInArea, PlaceAndSize) {
+    const QRect area(0, 30, 800, 570); // a panel holds the top 30 pixels
+    const QMargins frame(1, 20, 1, 5);
+    const QSize minimum(300, 200);
+    struct Case {
+        const char* name;
+        QPoint place;
+        QSize size;
+        QRect held;
+    };
+    const Case cases[] = {
+        {"fits", {100, 100}, {400, 300}, {100, 100, 400, 300}},
+        {"off the bottom", {100, 400}, {400, 300}, {100, 600 - 325, 400, 300}},
+        {"off the right", {700, 100}, {400, 300}, {800 - 402, 100, 400, 300}},
+        {"above the area", {100, 0}, {400, 300}, {100, 30, 400, 300}},
+        {"left of the screen", {-50, 100}, {400, 300}, {0, 100, 400, 300}},
+        {"larger than the area", {10, 40}, {1200, 900}, {0, 30, 798, 545}},
+        {"below the minimum", {100, 100}, {10, 10}, {100, 100, 300, 200}},
+        {"far out", {2000000000, -2000000000}, {2000000000, 2000000000}, {0, 30, 798, 545}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kurvo::HoldFrameInArea(c.place, c.size, minimum, frame, area), c.held) << c.name;
+    // A window whose minimum does not fit keeps its title bar in the top-left corner.
+    EXPECT_EQ(kurvo::HoldFrameInArea({300, 300}, {900, 700}, {900, 700}, frame, area),
+              QRect(0, 30, 900, 700));
 }
 
 } // namespace

@@ -105,4 +105,11 @@ void KurvoTest::SetSampleKey(const std::string& file, const std::string& section
                                        dir_.File(file).c_str()));
 }
 
+void KurvoTest::UseDemoMode(const std::string& rate, const std::string& bufferSize) {
+    SetSampleKey("Vorn-Kit.con", "Board0", "DeviceDrvPath", "./missing/");
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", rate);
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "BufferSize", bufferSize);
+    prompts.answers.push_back(kurvo::Answer::Yes);
+}
+
 } // namespace kt

@@ -55,6 +55,10 @@ class KurvoTest : public ::testing::Test {
     void SetSampleKey(const std::string& file, const std::string& section, const std::string& key,
                       const std::string& value) const;
 
+    // The sample board's driver cannot be found, so its opening offers demo mode, which the
+    // next question accepts; the device runs at the given clock rate and buffer size.
+    void UseDemoMode(const std::string& rate, const std::string& bufferSize);
+
     ScriptedPrompts prompts;
 
   private:

@@ -125,32 +125,48 @@ TEST_F(DemoSimulatorTest, PeriodOfOneBuffer) {
     EXPECT_EQ(CDemoSimulator(setup_).PeriodMs(), 0u);
 }
 
-// Buffer periods that are not whole milliseconds keep their rate: what one wait cannot hold
-// goes to the next one.
-TEST_F(DemoSimulatorTest, PartsOfAMillisecondAreCarriedToTheNextBuffer) {
-    struct Case {
-        int bufferSize;
-        double samplePeriod;
-        std::int64_t dueTicks;
+// Buffers are due whole periods after the start of the run, whatever the window's time for
+// each: a late buffer is followed at once by the next one due, waits are rounded up to whole
+// milliseconds without drifting, and a window far behind is not made up for in a burst.
+TEST(DemoSchedule, BuffersAreDueWholePeriodsAfterTheStart) {
+    constexpr std::int64_t kMs = 1000000;
+    kurvo::DemoSchedule schedule(2500000, 4 * 2500000); // 2.5 ms, up to 4 buffers behind
+    schedule.Start(0);
+    struct Step {
+        double takenMs; // when the window has taken the buffer
+        std::uint32_t waitMs;
+        double dueMs; // when the next buffer is due
     };
-    for (const Case& c : {Case{2, 0.0009765625, 9765},    // one entry: 0.9765 ms
-                          Case{256, 1.0 / 65536, 19531},  // 128 entries: 1.9531 ms
-                          Case{2000, 0.001, 10000000}}) { // 1000 entries at 1 kHz: 1 s
-        setup_.bufferSize = c.bufferSize;
-        setup_.samplePeriod = c.samplePeriod;
-        EXPECT_EQ(CDemoSimulator(setup_).DueTicks(), c.dueTicks) << c.bufferSize;
-        std::int64_t carry = 0;
-        std::int64_t waited = 0;
-        constexpr int kBuffers = 1000;
-        for (int k = 0; k < kBuffers; ++k)
-            waited += kurvo::DemoWaitMs(c.dueTicks, &carry);
-        EXPECT_EQ(waited, c.dueTicks * kBuffers / 10000) << c.bufferSize;
-        EXPECT_GE(carry, 0);
-        EXPECT_LT(carry, 10000);
+    const Step steps[] = {
+        {0.3, 3, 2.5},   // 2.2 ms: rounded up
+        {3.1, 2, 5.0},   // the rounding is not carried into the schedule
+        {9.0, 0, 7.5},   // taken late: the next one is already due
+        {9.2, 1, 10.0},  // and the one after is back on time
+        {40.0, 0, 40.0}, // far behind: no burst, the schedule goes on from now
+        {40.1, 3, 42.5},
+    };
+    for (const Step& s : steps) {
+        EXPECT_EQ(schedule.NextWaitMs(std::int64_t(s.takenMs * kMs)), s.waitMs) << s.takenMs;
+        EXPECT_EQ(schedule.Due(), std::int64_t(s.dueMs * kMs)) << s.takenMs;
     }
-    std::int64_t carry = 0;
-    EXPECT_EQ(kurvo::DemoWaitMs(-5, &carry), 0u);
-    EXPECT_EQ(carry, 0) << "a negative period waits nothing and carries nothing";
+
+    // A window that takes each buffer 0.7 periods after it came, and a generator that waits as
+    // told: a thousand buffers take a thousand periods (not 1.7 times as many).
+    for (const std::int64_t period : {std::int64_t(1280000), std::int64_t(10 * kMs), kMs / 3}) {
+        kurvo::DemoSchedule paced(period, 8 * period);
+        std::int64_t now = 0;
+        paced.Start(now);
+        for (int k = 0; k < 1000; ++k) {
+            now += period * 7 / 10;
+            now += std::int64_t(paced.NextWaitMs(now)) * kMs;
+        }
+        EXPECT_GE(now, 1000 * period) << period;
+        EXPECT_LE(now, 1000 * period + kMs) << period;
+    }
+
+    kurvo::DemoSchedule none(0, 0); // no period (a rate read as nothing): no wait
+    none.Start(5);
+    EXPECT_EQ(none.NextWaitMs(5), 0u);
 }
 
 } // namespace
