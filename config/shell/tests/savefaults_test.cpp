@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "driverreg.hpp"
 #include "faultutil.h"
 #include "mainframemodel.hpp"
 #include "resources.hpp"
@@ -89,8 +90,9 @@ TEST_F(SaveFaultsTest, AFullDiskKeepsThePreviousFile) {
     }));
 }
 
-// A link planted at the backup's name is replaced by the backup, its target never written.
-TEST_F(SaveFaultsTest, ALinkAtTheBackupsNameIsNotFollowed) {
+// Links planted at the names a save writes are replaced, their targets never written: the
+// backup, and the file system.ini was once written to before it took its place.
+TEST_F(SaveFaultsTest, LinksAtTheNamesASaveWritesAreNotFollowed) {
     CMainFrameModel frame;
     const std::string con = LoadRig(frame);
     const std::string before = Read(con);
@@ -101,6 +103,12 @@ TEST_F(SaveFaultsTest, ALinkAtTheBackupsNameIsNotFollowed) {
     EXPECT_EQ(Read(precious), "precious\n");
     EXPECT_FALSE(fs::is_symlink(con + ".bak"));
     EXPECT_EQ(Read(con + ".bak"), before);
+
+    vcfg::OsVersion() = {1, 4, 10};
+    fs::create_symlink(precious, dir().File("system.ini.new"));
+    ASSERT_TRUE(vcfg::AddVxdToSystemIni("abc.vxd"));
+    EXPECT_EQ(Read(precious), "precious\n");
+    EXPECT_EQ(Read(dir().File("system.ini")), "[386Enh]\ndevice=abc.vxd\nVORNDMABUFFERSIZE=512\n");
 }
 
 // A configuration the user may not write is not replaced, although the folder would let it be.
