@@ -146,15 +146,34 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-bool CopyFd(int in, int out) {
+namespace {
+
+// Hands the file's content to take piece by piece, up to its end.
+template <class Take> bool ReadPieces(int fd, Take take) {
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(in, buf, sizeof buf);
+        ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
-        if (!WriteAll(out, buf, std::size_t(n))) return false;
+        if (!take(buf, std::size_t(n))) return false;
     }
+}
+
+} // namespace
+
+bool ReadWhole(int fd, std::string* out) {
+    out->clear();
+    return ReadPieces(fd, [out](const char* piece, std::size_t size) {
+        out->append(piece, size);
+        return true;
+    });
+}
+
+bool CopyFd(int in, int out) {
+    return ReadPieces(in, [out](const char* piece, std::size_t size) {
+        return WriteAll(out, piece, size);
+    });
 }
 
 namespace {

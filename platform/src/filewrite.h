@@ -52,8 +52,10 @@ struct ReplaceOptions {
 // is then as it was. Callers that read the file before they replace it hold its FileLock.
 bool ReplaceFile(const std::string& path, const FileFiller& fill, const ReplaceOptions& options);
 
-// Writing all of a buffer, and all of one file into another; false with errno on failure.
+// Writing all of a buffer; reading a file to its end, whole or into another; false with errno
+// on failure.
 bool WriteAll(int fd, const char* data, std::size_t size);
+bool ReadWhole(int fd, std::string* out);
 bool CopyFd(int in, int out);
 
 // mode less the process's umask: the mode a file created with it gets.

@@ -141,18 +141,6 @@ std::mutex gCacheMutex;
 std::unordered_map<std::string, CacheEntry> gCache;
 std::mutex gWriteMutex;
 
-bool ReadWhole(int fd, std::string& out) {
-    out.clear();
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        out.append(buf, std::size_t(n));
-    }
-}
-
 // The parse of a file, or null when it cannot be read.
 std::shared_ptr<const Parsed> Load(const std::string& path) {
     struct stat st {};
@@ -174,7 +162,7 @@ std::shared_ptr<const Parsed> Load(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     std::string text;
-    bool ok = ::fstat(fd, &st) == 0 && ReadWhole(fd, text);
+    bool ok = ::fstat(fd, &st) == 0 && detail::ReadWhole(fd, &text);
     ::close(fd);
     if (!ok) return nullptr;
     auto parsed = Parse(text);
@@ -283,7 +271,7 @@ bool ProfileWriteString(const char* section, const char* key, const char* value,
     {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd >= 0) {
-            exists = ReadWhole(fd, text);
+            exists = detail::ReadWhole(fd, &text);
             ::close(fd);
             if (!exists) {
                 SetLastError(detail::ErrorOfErrno(errno));

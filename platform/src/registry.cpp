@@ -76,17 +76,6 @@ std::string HivePath(RegHive hive) {
     return RegistryDir() + "/" + kHiveFiles[index];
 }
 
-bool ReadAll(int fd, std::string* out) {
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        out->append(buf, std::size_t(n));
-    }
-}
-
 // The tree of a hive file (cache mutex held); null when the file exists but cannot be read.
 RegKey* Load(const std::string& path, bool useCache) {
     CachedHive& entry = TheCache().hives[path];
@@ -99,7 +88,7 @@ RegKey* Load(const std::string& path, bool useCache) {
     std::string text;
     if (id.exists) {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && ReadAll(fd, &text);
+        bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && detail::ReadWhole(fd, &text);
         if (fd >= 0) ::close(fd);
         if (!ok) {
             entry.root.reset();

@@ -38,6 +38,15 @@ int WriteIniSection(const std::string& file, const CIniSection& section);
 // The same; true when every key was written.
 bool WriteIniKeys(const std::string& file, const CIniSection& section);
 
+// Writes the section a node collects (its Collect) into file key by key: 0 when the node has no
+// section or file name, or when a key could not be written, else 1.
+template <class Node> int WriteCollectedSection(const Node& node, const std::string& file) {
+    CIniSection section;
+    const bool whole = node.Collect(&section) == 1;
+    if (section.name.empty()) return 0;
+    return WriteIniKeys(file, section) && whole ? 1 : 0;
+}
+
 // The text of a file holding the sections in order, as the profile writer builds it key by
 // key: "[name]", one "key=value" line per key, an empty line between sections.
 std::string RenderIniFile(const std::vector<CIniSection>& sections);

@@ -164,10 +164,7 @@ int CBoardNode::Collect(CIniSection* out) const {
 }
 
 int CBoardNode::Write() {
-    CIniSection section;
-    const bool whole = Collect(&section) == 1;
-    if (section.name.empty()) return 0;
-    if (!WriteIniKeys(m_fileName, section) || !whole) return 0;
+    if (!WriteCollectedSection(*this, m_fileName)) return 0;
     m_bChanged = 0;
     return 1;
 }

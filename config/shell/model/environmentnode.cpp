@@ -84,10 +84,7 @@ int CEnvironmentNode::Collect(CIniSection* out) const {
 }
 
 int CEnvironmentNode::Write() {
-    CIniSection section;
-    const bool whole = Collect(&section) == 1;
-    if (section.name.empty()) return 0;
-    if (!WriteIniKeys(m_fileName, section) || !whole) return 0;
+    if (!WriteCollectedSection(*this, m_fileName)) return 0;
     m_bChanged = 0;
     return 1;
 }
