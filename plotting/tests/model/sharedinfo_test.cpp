@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <sched.h>
+#include <sys/mman.h>
 #include <vector>
 
 #include <sys/wait.h>
@@ -196,6 +197,8 @@ TEST(SharedInfo, CopiesStartedTogetherAreAllCounted) {
         ::close(ready[0]);
         for (pid_t child : children)
             ::waitpid(child, nullptr, 0);
+        // The copies ended without their destructors, so nobody removed the name.
+        ::shm_unlink(vp::SharedMemoryPosixName(name.c_str()).c_str());
     }
 }
 
