@@ -6,20 +6,27 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "vornplat/profile.h"
 
 namespace fuzzfile {
 
-// A folder of this process, made once and removed at exit.
+// A folder of this process, made once and removed at exit; in memory where the machine has a
+// tmpfs, since every write flushes its file to disk.
 inline const std::string& Folder() {
     struct Owned {
-        std::string path = "/tmp/vorn-fuzz-XXXXXX";
+        std::string path = "/dev/shm/vorn-fuzz-XXXXXX";
         Owned() {
-            if (!mkdtemp(path.data())) std::abort();
+            if (!mkdtemp(path.data())) {
+                path = "/tmp/vorn-fuzz-XXXXXX";
+                if (!mkdtemp(path.data())) std::abort();
+            }
         }
         ~Owned() {
             std::error_code ec;
@@ -52,6 +59,27 @@ inline std::string Write(const std::string& name, const std::string& text) {
 
 inline std::string Text(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// The input as several files: the parts between lines "%%" (missing parts are empty).
+inline std::vector<std::string> Parts(const std::uint8_t* data, std::size_t size, std::size_t n) {
+    std::vector<std::string> parts(n);
+    std::string text = Text(data, size);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t cut = i + 1 < n ? text.find("\n%%\n") : std::string::npos;
+        parts[i] = text.substr(0, cut);
+        if (cut == std::string::npos) break;
+        text.erase(0, cut + 4);
+    }
+    return parts;
+}
+
+// Copies a file of the samples into the folder under its own name.
+inline void CopySample(const std::string& samples, const std::string& name) {
+    std::ifstream in(samples + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    Write(name, text.str());
 }
 
 } // namespace fuzzfile

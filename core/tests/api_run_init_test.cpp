@@ -25,7 +25,9 @@ class InitDevice : public rt::RunTest {};
 TEST_F(InitDevice, MissingDriverLibraryIsTriedAgain) {
     IniDoc caps = tt::TestCaps();
     caps.Set("Driver", "DevDrvName", "libfakedrv_late.so");
-    Load(caps);
+    IniDoc env = tt::TestEnv();
+    env.Set("Board0", "DeviceDrvPath", dir().path() + "/");
+    Load(caps, IniDoc(), env);
     int adc = Alloc("ADC0");
     EXPECT_EQ(TX_InitDevice(adc), -100126);
     EXPECT_EQ(TX_InitDevice(adc), -100126);
@@ -34,6 +36,18 @@ TEST_F(InitDevice, MissingDriverLibraryIsTriedAgain) {
     dir().Write("libfakedrv_late.so", vt::ReadFile(ProgramDir() + "/libfakedrv_full.so"));
     EXPECT_EQ(TX_InitDevice(adc), 1);
     EXPECT_EQ(log().Matching("_DRV_DriverMain 0 102").size(), 1u);
+}
+
+// A relative driver path names the folder of the installed libraries: a library of the name
+// in the Windows directory (the user's data folder, which others may fill) is never run.
+TEST_F(InitDevice, ARelativeDriverPathIsNeverTheWindowsDirectory) {
+    IniDoc caps = tt::TestCaps();
+    caps.Set("Driver", "DevDrvName", "libfakedrv_planted.so");
+    dir().Write("libfakedrv_planted.so", vt::ReadFile(ProgramDir() + "/libfakedrv_full.so"));
+    Load(caps); // DeviceDrvPath "./"
+    int adc = Alloc("ADC0");
+    EXPECT_EQ(TX_InitDevice(adc), -100126);
+    EXPECT_TRUE(log().Lines().empty());
 }
 
 // Without an IoBaseAddr key the board carries 100, which is checked against the board's range

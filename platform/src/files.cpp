@@ -1,5 +1,9 @@
 #include "vornplat/files.h"
 
+#include "filewrite.h"
+#include "vornplat/handles.h"
+#include "vornplat/module.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -56,63 +60,81 @@ bool FileExists(const char* path) {
     return regular;
 }
 
-bool FileCopy(const char* from, const char* to, bool failIfExists) {
-    if (!from || !to || !*from || !*to) return false;
-    std::string src = ResolvePath(from), dst = ResolvePath(to);
-    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
+namespace {
+
+// Copies src (a full path) into dst (a full path) in one step: see FileCopy.
+bool CopyInto(const std::string& src, const std::string& dst, bool failIfExists) {
+    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) {
+        SetLastError(detail::ErrorOfErrno(errno));
         return false;
     }
-    // Emptied only once it is known not to be the source itself (another spelling of the
-    // same path, or a link to it): truncating that would destroy the data to be copied.
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
-    int out = ::open(dst.c_str(), flags, st.st_mode & 0777);
-    struct stat target {};
-    if (out >= 0 && (::fstat(out, &target) != 0 ||
-                     (target.st_dev == st.st_dev && target.st_ino == st.st_ino) ||
-                     ::ftruncate(out, 0) != 0)) {
-        ::close(out);
-        out = -1;
-    }
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    bool ok = true;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(out, buf + done, size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok) break;
+    struct stat st {}, target {};
+    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok) {
+        SetLastError(std::uint32_t(kErrAccessDenied));
+    } else if (::stat(dst.c_str(), &target) == 0 && target.st_dev == st.st_dev &&
+               target.st_ino == st.st_ino) {
+        // The same file by another spelling or through a link: the copy would replace the
+        // data it is made of.
+        SetLastError(std::uint32_t(kErrAccessDenied));
+        ok = false;
+    } else {
+        detail::ReplaceOptions options;
+        options.mode = int(detail::Umasked(st.st_mode & 0777));
+        options.keepExisting = failIfExists;
+        ok = detail::ReplaceFile(dst, [in](int out) { return detail::CopyFd(in, out); }, options);
     }
     ::close(in);
-    if (::close(out) != 0) ok = false;
     return ok;
 }
 
+} // namespace
+
+bool FileCopy(const char* from, const char* to, bool failIfExists) {
+    if (!from || !to || !*from || !*to) {
+        SetLastError(kErrInvalidParameter);
+        return false;
+    }
+    return CopyInto(ResolvePath(from), ResolvePath(to), failIfExists);
+}
+
 bool FileMove(const char* from, const char* to) {
-    if (!from || !to || !*from || !*to) return false;
+    if (!from || !to || !*from || !*to) {
+        SetLastError(kErrInvalidParameter);
+        return false;
+    }
     std::string src = ResolvePath(from), dst = ResolvePath(to);
     if (::rename(src.c_str(), dst.c_str()) == 0) return true;
-    if (errno != EXDEV) return false;
-    if (!FileCopy(src.c_str(), dst.c_str(), false)) return false;
-    return ::unlink(src.c_str()) == 0;
+    if (errno != EXDEV) {
+        SetLastError(detail::ErrorOfErrno(errno));
+        return false;
+    }
+    if (!CopyInto(src, dst, false)) return false;
+    if (::unlink(src.c_str()) == 0) return true;
+    SetLastError(detail::ErrorOfErrno(errno));
+    return false;
+}
+
+bool FileReplace(const char* path, std::string_view text, FileBackup backup) {
+    if (!path || !*path) {
+        SetLastError(kErrInvalidParameter);
+        return false;
+    }
+    const std::string full = ResolvePath(path);
+    detail::EnsureWindowsDirFor(full);
+    detail::FileLock lock(full);
+    if (!lock.Held()) {
+        SetLastError(lock.Error());
+        return false;
+    }
+    detail::ReplaceOptions options;
+    options.backup = backup;
+    const bool ok = detail::ReplaceFile(
+        full, [text](int fd) { return detail::WriteAll(fd, text.data(), text.size()); },
+        options);
+    detail::ProfileForget(full);
+    return ok;
 }
 
 bool FileDelete(const char* path) {

@@ -20,6 +20,7 @@ namespace {
 constexpr WindowId kLastWindow = 0xFFFF;
 
 struct Window {
+    WindowId id = 0;
     MessageReceiver* receiver = nullptr;
     std::mutex mutex;
     std::condition_variable idle;
@@ -29,9 +30,14 @@ struct Window {
     std::thread::id deliverer;
 };
 
+// Ids are handed out in turn and come round again once the last 16-bit one is given, skipping
+// those still registered and those of windows whose last delivery is under way. So an id is
+// used again as late as it can be, and never while messages may still reach its former
+// receiver.
 struct Windows {
     std::mutex mutex;
     std::unordered_map<WindowId, std::shared_ptr<Window>> byId;
+    std::unordered_map<WindowId, std::shared_ptr<Window>> leaving; // unregistered, delivering
     WindowId next = 1;
 };
 
@@ -48,15 +54,37 @@ std::shared_ptr<Window> FindWindow(WindowId id) {
     return it == windows.byId.end() ? nullptr : it->second;
 }
 
+// Frees the id of an unregistered window once its delivery has ended.
+void Retire(const Window& window) {
+    Windows& windows = TheWindows();
+    std::lock_guard lock(windows.mutex);
+    auto it = windows.leaving.find(window.id);
+    if (it != windows.leaving.end() && it->second.get() == &window) windows.leaving.erase(it);
+}
+
+// True when the id is free to hand out (windows.mutex held).
+bool IdFree(Windows& windows, WindowId id) {
+    if (windows.byId.count(id)) return false;
+    auto it = windows.leaving.find(id);
+    if (it == windows.leaving.end()) return true;
+    Window& window = *it->second;
+    std::lock_guard lock(window.mutex);
+    if (window.delivering || !window.pending.empty()) return false;
+    windows.leaving.erase(it);
+    return true;
+}
+
 // Hands queued messages to the receiver until the queue is empty or the window closes.
 void Deliver(Window& window) {
     std::unique_lock lock(window.mutex);
     for (;;) {
         if (!window.open || window.pending.empty()) {
+            const bool closed = !window.open;
             window.delivering = false;
             window.deliverer = std::thread::id();
             lock.unlock();
             window.idle.notify_all();
+            if (closed) Retire(window);
             return;
         }
         Message message = window.pending.front();
@@ -80,13 +108,16 @@ WindowId WindowRegister(MessageReceiver* receiver) {
     auto window = std::make_shared<Window>();
     window->receiver = receiver;
     std::lock_guard lock(windows.mutex);
-    if (windows.next > kLastWindow) {
-        SetLastError(kErrNotEnoughMemory);
-        return 0;
+    for (WindowId tried = 0; tried < kLastWindow; ++tried) {
+        WindowId id = windows.next;
+        windows.next = id == kLastWindow ? 1 : id + 1;
+        if (!IdFree(windows, id)) continue;
+        window->id = id;
+        windows.byId.emplace(id, std::move(window));
+        return id;
     }
-    WindowId id = windows.next++;
-    windows.byId.emplace(id, std::move(window));
-    return id;
+    SetLastError(kErrNotEnoughMemory); // every id is registered
+    return 0;
 }
 
 bool WindowUnregister(WindowId id) {
@@ -101,13 +132,18 @@ bool WindowUnregister(WindowId id) {
         }
         window = std::move(it->second);
         windows.byId.erase(it);
+        windows.leaving.emplace(id, window);
     }
-    std::unique_lock lock(window->mutex);
-    window->open = false;
-    window->pending.clear(); // like the messages of a destroyed window
-    // A receiver that unregisters its own window from Receive is the delivery under way.
-    if (window->deliverer != std::this_thread::get_id())
+    {
+        std::unique_lock lock(window->mutex);
+        window->open = false;
+        window->pending.clear(); // like the messages of a destroyed window
+        // A receiver that unregisters its own window from Receive is the delivery under way,
+        // which frees the id when it ends.
+        if (window->deliverer == std::this_thread::get_id()) return true;
         window->idle.wait(lock, [&] { return !window->delivering; });
+    }
+    Retire(*window);
     return true;
 }
 

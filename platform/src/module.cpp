@@ -1,6 +1,7 @@
 #include "vornplat/module.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
@@ -49,10 +50,13 @@ const char* PlatformDir() {
     static std::once_flag once;
     std::call_once(once, [] {
         Dl_info info{};
+        // Made absolute once: libraries found relative to it must not follow the working
+        // directory when the program changes it.
+        char* real = nullptr;
         if (dladdr(reinterpret_cast<void*>(&PlatformDir), &info) && info.dli_fname)
-            dir = DirOf(info.dli_fname);
-        else
-            dir = ".";
+            real = ::realpath(info.dli_fname, nullptr);
+        dir = DirOf(real ? real : (info.dli_fname ? info.dli_fname : "."));
+        std::free(real);
     });
     return dir.c_str();
 }
@@ -65,21 +69,10 @@ Module* ModuleLoad(const char* path, int* error) {
         *error = kErrModuleNotFound;
         return nullptr;
     }
-    std::string found;
-    if (path[0] == '/') {
-        found = path;
-    } else {
-        for (const std::string& candidate :
-             {WindowsDir() + "/" + path, std::string(PlatformDir()) + "/" + path,
-              std::string(path)}) {
-            struct stat st {};
-            if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-                found = candidate;
-                break;
-            }
-        }
-        if (found.empty()) found = path;
-    }
+    // A relative path names a file beside the installed libraries, never one of the Windows
+    // directory (where the user's data lives) or of the working directory: a library found
+    // there would run with the rights of every program that opens the environment.
+    std::string found = path[0] == '/' ? std::string(path) : std::string(PlatformDir()) + "/" + path;
     struct stat st {};
     if (::stat(found.c_str(), &st) != 0) {
         *error = errno == EACCES ? kErrAccessDenied : kErrModuleNotFound;
@@ -97,8 +90,6 @@ Module* ModuleLoad(const char* path, int* error) {
         *error = kErrBadExeFormat;
         return nullptr;
     }
-    // A slash keeps dlopen from searching its own path list for a bare name.
-    if (found.find('/') == std::string::npos) found = "./" + found;
     void* handle = ::dlopen(found.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         // The file is a library of this machine, so what is missing is a dependency or a

@@ -14,7 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "filewrite.h"
 #include "vornplat/files.h"
+#include "vornplat/handles.h"
 #include "vornplat/text.h"
 
 namespace vp {
@@ -139,18 +141,6 @@ std::mutex gCacheMutex;
 std::unordered_map<std::string, CacheEntry> gCache;
 std::mutex gWriteMutex;
 
-bool ReadWhole(int fd, std::string& out) {
-    out.clear();
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        out.append(buf, std::size_t(n));
-    }
-}
-
 // The parse of a file, or null when it cannot be read.
 std::shared_ptr<const Parsed> Load(const std::string& path) {
     struct stat st {};
@@ -172,7 +162,7 @@ std::shared_ptr<const Parsed> Load(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     std::string text;
-    bool ok = ::fstat(fd, &st) == 0 && ReadWhole(fd, text);
+    bool ok = ::fstat(fd, &st) == 0 && detail::ReadWhole(fd, &text);
     ::close(fd);
     if (!ok) return nullptr;
     auto parsed = Parse(text);
@@ -253,50 +243,6 @@ void ProfileFlushCache() {
 
 // ---- writing ---------------------------------------------------------------------------
 
-namespace {
-
-bool WriteAtomically(const std::string& path, const std::string& text) {
-    struct stat st {};
-    mode_t mode = 0666;
-    bool existed = ::stat(path.c_str(), &st) == 0;
-    if (existed) mode = st.st_mode & 07777;
-    std::string tmp = path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    if (existed) {
-        ::fchmod(fd, mode);
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-    bool ok = true;
-    for (std::size_t done = 0; done < text.size();) {
-        ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            ok = false;
-            break;
-        }
-        done += std::size_t(w);
-    }
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
-}
-
-void EnsureWindowsDir(const std::string& path) {
-    std::string dir = WindowsDir();
-    if (path.compare(0, dir.size() + 1, dir + "/") != 0) return;
-    // mkdir -p of the Windows directory itself.
-    for (std::size_t i = 1; i <= dir.size(); ++i) {
-        if (i == dir.size() || dir[i] == '/') ::mkdir(dir.substr(0, i).c_str(), 0755);
-    }
-}
-
-} // namespace
-
 bool ProfileWriteString(const char* section, const char* key, const char* value,
                         const char* file) {
     if (!Usable(file) || !section) return false;
@@ -310,16 +256,30 @@ bool ProfileWriteString(const char* section, const char* key, const char* value,
     if (HasLineBreak(value)) return false;
 
     std::string path = ResolvePath(file);
+    detail::EnsureWindowsDirFor(path);
     std::lock_guard writeLock(gWriteMutex);
+    // Read, change and replace under the file's lock: a program writing another key of the
+    // same file meanwhile would otherwise lose its key to this write, or this one to it.
+    detail::FileLock fileLock(path);
+    if (!fileLock.Held()) {
+        SetLastError(fileLock.Error());
+        return false;
+    }
 
     std::string text;
     bool exists = false;
     {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd >= 0) {
-            exists = ReadWhole(fd, text);
+            exists = detail::ReadWhole(fd, &text);
             ::close(fd);
-            if (!exists) return false;
+            if (!exists) {
+                SetLastError(detail::ErrorOfErrno(errno));
+                return false;
+            }
+        } else if (errno != ENOENT) {
+            SetLastError(detail::ErrorOfErrno(errno));
+            return false;
         }
     }
     if (!exists && (!key || !value)) return true; // nothing to delete
@@ -382,11 +342,15 @@ bool ProfileWriteString(const char* section, const char* key, const char* value,
     std::string out = bom;
     const char* eol = crlf ? "\r\n" : "\n";
     for (const std::string& l : lines) out += l + eol;
-    EnsureWindowsDir(path);
-    bool ok = WriteAtomically(path, out);
+    bool ok = detail::ReplaceFile(
+        path, [&out](int fd) { return detail::WriteAll(fd, out.data(), out.size()); }, {});
+    detail::ProfileForget(path);
+    return ok;
+}
+
+void detail::ProfileForget(const std::string& path) {
     std::lock_guard lock(gCacheMutex);
     gCache.erase(path);
-    return ok;
 }
 
 } // namespace vp

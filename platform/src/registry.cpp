@@ -7,11 +7,11 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 
+#include "filewrite.h"
 #include "regstore.h"
 #include "vornplat/files.h"
 #include "vornplat/handles.h"
@@ -76,17 +76,6 @@ std::string HivePath(RegHive hive) {
     return RegistryDir() + "/" + kHiveFiles[index];
 }
 
-bool ReadAll(int fd, std::string* out) {
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        out->append(buf, std::size_t(n));
-    }
-}
-
 // The tree of a hive file (cache mutex held); null when the file exists but cannot be read.
 RegKey* Load(const std::string& path, bool useCache) {
     CachedHive& entry = TheCache().hives[path];
@@ -99,7 +88,7 @@ RegKey* Load(const std::string& path, bool useCache) {
     std::string text;
     if (id.exists) {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && ReadAll(fd, &text);
+        bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && detail::ReadWhole(fd, &text);
         if (fd >= 0) ::close(fd);
         if (!ok) {
             entry.root.reset();
@@ -122,27 +111,19 @@ bool MakeDirs(const std::string& dir) {
     return true;
 }
 
-// Writes text to path through a temporary file and a rename; the new file's identity.
+// Writes text to path in one step (see ReplaceFile); the new file's identity. The hives hold
+// the user's settings: they stay private whatever the umask.
 bool WriteHive(const std::string& path, const std::string& text, Identity* id) {
-    std::string tmp = path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += std::size_t(n);
-    }
     struct stat st {};
-    ok = ok && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) {
-        *id = IdentityOf(st);
-        return true;
-    }
-    ::unlink(tmp.c_str());
-    return false;
+    detail::ReplaceOptions options;
+    options.mode = 0600;
+    options.written = &st;
+    if (!detail::ReplaceFile(
+            path, [&text](int fd) { return detail::WriteAll(fd, text.data(), text.size()); },
+            options))
+        return false;
+    *id = IdentityOf(st);
+    return true;
 }
 
 // Runs change on the hive's current tree and writes the result, all under this process's
@@ -155,10 +136,9 @@ template <class Change> std::uint32_t Modify(RegHive hive, Change change) {
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
     if (!MakeDirs(dir)) return kErrRegIoFailed;
-    int lockFd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd < 0) return kErrRegIoFailed;
-    while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    detail::FileLock fileLock(path);
+    if (!fileLock.Held())
+        return fileLock.Error() == kErrRegAccessDenied ? kErrRegAccessDenied : kErrRegIoFailed;
     std::uint32_t result = kErrRegIoFailed;
     // Read afresh: another program may have written a moment ago.
     if (RegKey* root = Load(path, false)) {
@@ -171,12 +151,13 @@ template <class Change> std::uint32_t Modify(RegHive hive, Change change) {
                 written.identity = id;
                 written.settled = false; // its time is now: see Settled
             } else {
+                // A hive the user may not write is refused as such; nothing was changed.
+                result = LastError() == kErrRegAccessDenied ? kErrRegAccessDenied
+                                                             : kErrRegIoFailed;
                 cache.hives.erase(path); // the tree holds what the file does not
-                result = kErrRegIoFailed;
             }
         }
     }
-    ::close(lockFd); // releases the lock
     return result;
 }
 

@@ -131,7 +131,8 @@ std::string SharedMemoryPosixName(const char* name) {
     return "/vorn-" + std::to_string(::geteuid()) + "-" + text;
 }
 
-Handle SharedMemoryOpen(const char* name, std::uint32_t size, bool* created) {
+Handle SharedMemoryOpen(const char* name, std::uint32_t size, bool* created,
+                        SharedMemoryInit init, void* context) {
     std::string posixName = SharedMemoryPosixName(name);
     if (posixName.empty() || size == 0) {
         SetLastError(kErrInvalidParameter);
@@ -161,6 +162,7 @@ Handle SharedMemoryOpen(const char* name, std::uint32_t size, bool* created) {
         return kNullHandle;
     }
     auto memory = std::make_shared<SharedMemory>(posixName, fd, view, size);
+    if (init) init(view, fresh, context);
     Lock(fd, F_UNLCK, kGuardByte, false);
     Handle handle = detail::Insert(memory);
     if (handle == kNullHandle) {

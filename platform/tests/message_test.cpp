@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "vornplat/handles.h"
@@ -12,7 +13,7 @@ namespace {
 using vp::Message;
 using vp::WindowId;
 
-TEST(Windows, IdsAreSmallAndNeverReused) {
+TEST(Windows, IdsAreSmallAndNotReusedAtOnce) {
     vp::MessageQueue queue;
     std::vector<WindowId> seen;
     for (int i = 0; i < 5; ++i) {
@@ -30,19 +31,55 @@ TEST(Windows, IdsAreSmallAndNeverReused) {
     EXPECT_EQ(vp::LastError(), vp::kErrInvalidParameter);
 }
 
-TEST(Windows, IdsRunOutAfterTheLastSixteenBitOne) {
-    // In a child, so that the spent ids do not starve the other tests of this process.
+// Many more windows than ids come and go (each plot window and dialog takes one): the ids stay
+// below 0x10000, a freed one comes again once the turn has gone round, and registration fails
+// only while all 65535 are registered at once.
+TEST(Windows, IdsComeRoundAgainAndRunOutOnlyWhenAllAreRegistered) {
+    // In a child, so that the ids held do not starve the other tests of this process.
     EXPECT_EXIT(
         {
             vp::MessageQueue queue;
-            WindowId last = 0;
-            for (;;) {
+            for (int i = 0; i < 70000; ++i) {
                 WindowId id = vp::WindowRegister(&queue);
-                if (id == 0) break;
-                if (id <= last) std::exit(2);
-                last = id;
+                if (id == 0 || id >= 0x10000) std::exit(1);
+                vp::WindowUnregister(id);
             }
-            std::exit(last == 0xFFFF && vp::LastError() == vp::kErrNotEnoughMemory ? 0 : 1);
+            std::set<WindowId> held;
+            for (WindowId id; (id = vp::WindowRegister(&queue)) != 0;)
+                if (id >= 0x10000 || !held.insert(id).second) std::exit(2);
+            if (held.size() != 0xFFFF || vp::LastError() != vp::kErrNotEnoughMemory) std::exit(3);
+            vp::WindowUnregister(1234);
+            std::exit(vp::WindowRegister(&queue) == 1234 ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Unregisters its own window from Receive, and tries to take a new id while the delivery is
+// still under way.
+class Leaver : public vp::MessageReceiver {
+  public:
+    explicit Leaver(vp::MessageQueue* others) : others_(others) {}
+    void Receive(const Message& m) override {
+        vp::WindowUnregister(m.window);
+        during = vp::WindowRegister(others_);
+    }
+    WindowId during = 1;
+
+  private:
+    vp::MessageQueue* others_;
+};
+
+// An id whose former receiver is still being handed a message is not given to another window.
+TEST(Windows, AnIdIsNotReusedWhileADeliveryToItIsUnderWay) {
+    EXPECT_EXIT(
+        {
+            vp::MessageQueue others;
+            Leaver leaver(&others);
+            WindowId mine = vp::WindowRegister(&leaver);
+            while (vp::WindowRegister(&others) != 0) {
+            }
+            if (!vp::PostMessage(mine, 1, 0, 0) || leaver.during != 0) std::exit(1);
+            std::exit(vp::WindowRegister(&others) == mine ? 0 : 2); // free once it ended
         },
         testing::ExitedWithCode(0), "");
 }

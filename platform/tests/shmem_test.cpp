@@ -173,3 +173,46 @@ TEST_F(SharedMemoryTest, BadArgumentsAndHandles) {
 }
 
 } // namespace
+
+namespace {
+
+struct Opening {
+    const char* name;
+    pid_t child;
+};
+
+// In the child: attaches and notes what the first opener's record held by then.
+void Note(void* view, bool created, void*) {
+    auto* words = static_cast<std::int32_t*>(view);
+    words[1] = created ? -1 : words[0];
+}
+
+// In the first opener: starts a second opener, then fills its record only after a while.
+void FillSlowly(void* view, bool, void* context) {
+    auto* setup = static_cast<Opening*>(context);
+    setup->child = ::fork();
+    if (setup->child == 0) {
+        Handle other = vp::SharedMemoryOpen(setup->name, kRecordSize, nullptr, Note);
+        ::_exit(other != vp::kNullHandle ? 0 : 1);
+    }
+    ::usleep(100 * 1000);
+    static_cast<std::int32_t*>(view)[0] = 42;
+}
+
+// What the first opener sets up is whole before another program attaches: the record is never
+// seen, or counted into, half made.
+TEST_F(SharedMemoryTest, TheRecordIsSetUpBeforeAnyoneElseAttaches) {
+    Opening setup{name_.c_str(), -1};
+    bool created = false;
+    Handle h = vp::SharedMemoryOpen(name_.c_str(), kRecordSize, &created, FillSlowly, &setup);
+    ASSERT_NE(h, vp::kNullHandle);
+    EXPECT_TRUE(created);
+    ASSERT_GT(setup.child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(setup.child, &status, 0), setup.child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(static_cast<std::int32_t*>(vp::SharedMemoryView(h))[1], 42);
+    vp::HandleClose(h);
+}
+
+} // namespace

@@ -35,6 +35,20 @@ void CountOut(std::int32_t& copies) {
     }
 }
 
+// Runs while the open still keeps every other copy from attaching: a copy that attached
+// between the creation and the clearing would lose its count and its board's mark to it.
+void Attach(void* view, bool created, void*) {
+    auto* record = static_cast<SharedInfoRecord*>(view);
+    if (created) {
+        record->path[0] = '\0';
+        for (std::int32_t& flag : record->inUse)
+            Atomic(flag).store(0);
+        Atomic(record->copies).store(1);
+    } else {
+        CountIn(record->copies);
+    }
+}
+
 } // namespace
 
 const std::string& SharedInfoName() {
@@ -45,24 +59,13 @@ void SetSharedInfoName(const std::string& name) {
 }
 
 SharedBoardUse::SharedBoardUse(const std::string& name) {
-    bool created = false;
-    mapping_ = vp::SharedMemoryOpen(name.c_str(), sizeof(SharedInfoRecord), &created);
+    mapping_ = vp::SharedMemoryOpen(name.c_str(), sizeof(SharedInfoRecord), nullptr, Attach);
     if (mapping_ != vp::kNullHandle)
         record_ = static_cast<SharedInfoRecord*>(vp::SharedMemoryView(mapping_));
     if (!record_) {
         if (mapping_ != vp::kNullHandle) vp::HandleClose(mapping_);
         mapping_ = vp::kNullHandle;
         local_.copies = 1;
-        return;
-    }
-    if (created) {
-        record_->path[0] = '\0';
-        for (std::int32_t& flag : record_->inUse)
-            Atomic(flag).store(0);
-        Atomic(record_->copies).store(1);
-    } else {
-        // Copies starting side by side must not lose each other's count.
-        CountIn(record_->copies);
     }
 }
 

@@ -1,12 +1,6 @@
 #include "iniwriter.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "vornplat/files.h"
 #include "vornplat/profile.h"
@@ -25,9 +19,10 @@ bool HasLineBreak(const std::string& text) {
 
 } // namespace
 
-void CIniSection::Add(const std::string& key, const std::string& value) {
-    if (HasLineBreak(key) || HasLineBreak(value)) return;
+bool CIniSection::Add(const std::string& key, const std::string& value) {
+    if (HasLineBreak(key) || HasLineBreak(value)) return false;
     keys.emplace_back(key, value);
+    return true;
 }
 
 const std::string* CIniSection::Find(const std::string& key) const {
@@ -63,9 +58,17 @@ CStringList PairedEntries(const CStringList& channels, const CStringList& values
 
 int WriteIniSection(const std::string& file, const CIniSection& section) {
     if (file.empty() || section.name.empty()) return 0;
-    for (const auto& [key, value] : section.keys)
-        vp::ProfileWriteString(section.name.c_str(), key.c_str(), value.c_str(), file.c_str());
+    WriteIniKeys(file, section);
     return 1;
+}
+
+bool WriteIniKeys(const std::string& file, const CIniSection& section) {
+    bool written = !file.empty() && !section.name.empty();
+    for (const auto& [key, value] : section.keys)
+        written = vp::ProfileWriteString(section.name.c_str(), key.c_str(), value.c_str(),
+                                         file.c_str()) &&
+                  written;
+    return written;
 }
 
 std::string RenderIniFile(const std::vector<CIniSection>& sections) {
@@ -81,41 +84,9 @@ std::string RenderIniFile(const std::vector<CIniSection>& sections) {
 
 bool ReplaceIniFile(const std::string& file, const std::string& text) {
     if (file.empty()) return false;
-    const std::string path = vp::ResolvePath(file.c_str());
-    if (file.find('/') == std::string::npos) {
-        std::error_code ignored;
-        std::filesystem::create_directories(vp::WindowsDir(), ignored);
-    }
-    std::string tmp = path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    bool ok = true;
-    for (std::size_t done = 0; done < text.size();) {
-        ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    if (::close(fd) != 0) ok = false;
     // Whatever stands there becomes the backup, also a file that could not be read (whose
     // devices therefore came back as defaults): replaced without one, its settings were lost.
-    struct stat st {};
-    if (ok && ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-        const std::string backup = path + ".bak";
-        vp::FileDelete(backup.c_str());
-        vp::FileMove(path.c_str(), backup.c_str());
-    }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(tmp.c_str());
-    // Readers of the file must not be served an earlier parse of it.
-    vp::ProfileFlushCache();
-    return ok;
+    return vp::FileReplace(file.c_str(), text, vp::FileBackup::IfPossible);
 }
 
 } // namespace vcfg

@@ -1,6 +1,7 @@
 #include "boardnode.hpp"
 
 #include "choosers.hpp"
+#include "iniwriter.hpp"
 #include "prompts.hpp"
 #include "resources.hpp"
 #include "vorn/cfgtext.h"
@@ -148,17 +149,22 @@ int CBoardNode::Read(const std::string& file, const std::string& section) {
     return 1;
 }
 
-int CBoardNode::Write() {
+int CBoardNode::Collect(CIniSection* out) const {
     if (m_sectionName.empty() || m_fileName.empty()) return 0;
+    out->name = m_sectionName;
     // A Plug&Play board has no address of its own to write.
     bool skipAddress = m_pCaps ? IsPlugAndPlay() : m_value[kIoBaseAddr] == kPlugAndPlay;
-    bool written = true;
+    bool whole = true;
     for (Key key : kSectionOrder) {
         if (key == kIoBaseAddr && skipAddress) continue;
         const std::string value = key == kDeviceSystemDrv ? WrittenDeviceSystemDrv() : m_value[key];
-        written = WriteProfileKey(m_fileName, m_sectionName, kKeyNames[key], value) && written;
+        whole = out->Add(kKeyNames[key], value) && whole;
     }
-    if (!written) return 0;
+    return whole ? 1 : 0;
+}
+
+int CBoardNode::Write() {
+    if (!WriteCollectedSection(*this, m_fileName)) return 0;
     m_bChanged = 0;
     return 1;
 }

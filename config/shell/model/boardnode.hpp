@@ -12,6 +12,7 @@
 namespace vcfg {
 
 class CLogicalDeviceSet;
+struct CIniSection;
 
 class CBoardNode {
   public:
@@ -45,6 +46,10 @@ class CBoardNode {
     // 0 without writing when the section or file name is empty, or when a write failed;
     // else 1 (the changed flag is cleared).
     int Write();
+    // The section as Write writes it, added to out: 0 when the section or the file name is
+    // empty (nothing added) or a value cannot stand in the file (it holds a line break; the
+    // other keys are added), else 1.
+    int Collect(CIniSection* out) const;
 
     // A different text (exact comparison) replaces the value, rebuilds its tree text and sets
     // the changed flag. Each returns the tree text.

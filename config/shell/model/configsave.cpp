@@ -3,12 +3,14 @@
 // initialization file.
 #include <filesystem>
 
+#include "iniwriter.hpp"
 #include "mainframemodel.hpp"
 #include "prompts.hpp"
 #include "recentfiles.hpp"
 #include "resources.hpp"
 #include "vorn/cfgtext.h"
 #include "vornplat/files.h"
+#include "vornplat/handles.h"
 
 namespace vcfg {
 
@@ -76,6 +78,29 @@ bool CMainFrameModel::DevicesFollowBoardNumbers() const {
     return true;
 }
 
+// The environment file is built whole and replaces the previous one in one step, which
+// becomes the backup, also in one step: a reader, a full disk or a killed save finds the old
+// file or the new one, and the backup is always a whole file. Nothing is written when a section
+// cannot be (then the last error is not kErrBackupFailed).
+bool CMainFrameModel::WriteConfigurationFile(const std::string& path) {
+    std::vector<CIniSection> sections(1);
+    bool whole = m_environment.Collect(&sections.back()) == 1;
+    for (const auto& board : m_boards) {
+        sections.emplace_back();
+        whole = board->Collect(&sections.back()) == 1 && whole;
+    }
+    if (!whole) {
+        vp::SetLastError(vp::kErrInvalidParameter);
+        return false;
+    }
+    if (!vp::FileReplace(path.c_str(), RenderIniFile(sections), vp::FileBackup::Required))
+        return false;
+    m_environment.SetChanged(0);
+    for (const auto& board : m_boards)
+        board->SetChanged(0);
+    return true;
+}
+
 bool CMainFrameModel::SaveConfiguration(bool saveAs) {
     const std::string path = m_strConfigPath;
     if (!m_bDevicesLoaded) {
@@ -101,20 +126,16 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
         return false;
     }
 
-    // The previous content becomes the backup; without a backup the file is not given up.
-    if (vp::FileExists(path.c_str())) {
-        if (!vp::FileCopy(path.c_str(), (path + ".bak").c_str(), false)) {
-            Message(FormatMessage(kMsgNoBackup, {path}), MsgButtons::Ok, MsgIcon::Exclamation);
-            return false;
-        }
-        vp::FileDelete(path.c_str());
+    if (saveAs) {
+        m_environment.SetFileName(path);
+        for (const auto& board : m_boards)
+            board->SetFileName(path);
     }
-
-    if (saveAs) m_environment.SetFileName(path);
-    bool written = m_environment.Write() == 1;
-    for (const auto& board : m_boards) {
-        if (saveAs) board->SetFileName(path);
-        written = board->Write() == 1 && written;
+    const bool written = WriteConfigurationFile(path);
+    if (!written && vp::LastError() == vp::kErrBackupFailed) {
+        // Without a backup the file is not given up.
+        Message(FormatMessage(kMsgNoBackup, {path}), MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
     }
 
     if (m_bDevicesLoaded) UpdateDriverRegistry();

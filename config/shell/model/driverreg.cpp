@@ -142,22 +142,11 @@ bool AddVxdToSystemIni(const std::string& driver) {
             sectionEnd = lines.size();
         }
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), "device=" + v);
-        const std::string temp = file + ".new";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            for (const std::string& line : lines)
-                out << line << (crlf ? "\r\n" : "\n");
-            out.close();
-            // A file that cannot take the place of system.ini must not stay beside it.
-            if (!out) {
-                vp::FileDelete(temp.c_str());
-                return false;
-            }
-        }
-        if (!vp::FileMove(temp.c_str(), file.c_str())) {
-            vp::FileDelete(temp.c_str());
-            return false;
-        }
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + (crlf ? "\r\n" : "\n");
+        // In one step: system.ini is never seen cut, nor written through a planted link.
+        if (!vp::FileReplace(file.c_str(), text, vp::FileBackup::None)) return false;
     }
     return vp::ProfileWriteString(kVxdSection, "VORNDMABUFFERSIZE", "512", file.c_str());
 }

@@ -1,5 +1,6 @@
 #include "environmentnode.hpp"
 
+#include "iniwriter.hpp"
 #include "vorn/cfgtext.h"
 
 namespace vcfg {
@@ -73,13 +74,17 @@ int CEnvironmentNode::Read(const std::string& file, const std::string& section) 
     return result;
 }
 
-int CEnvironmentNode::Write() {
+int CEnvironmentNode::Collect(CIniSection* out) const {
     if (m_sectionName.empty() || m_fileName.empty()) return 0;
-    bool written = true;
+    out->name = m_sectionName;
+    bool whole = true;
     for (Key key : kKeys)
-        written =
-            WriteProfileKey(m_fileName, m_sectionName, kKeyNames[key], m_committed[key]) && written;
-    if (!written) return 0;
+        whole = out->Add(kKeyNames[key], m_committed[key]) && whole;
+    return whole ? 1 : 0;
+}
+
+int CEnvironmentNode::Write() {
+    if (!WriteCollectedSection(*this, m_fileName)) return 0;
     m_bChanged = 0;
     return 1;
 }

@@ -9,6 +9,8 @@
 
 namespace vcfg {
 
+struct CIniSection;
+
 class CEnvironmentNode {
   public:
     enum Key { kEnvString, kBoardIniFile, kAutoLoad, kKeyCount };
@@ -24,6 +26,10 @@ class CEnvironmentNode {
     // or the file name is empty, or when a write failed; else 1 (and the changed flag is
     // cleared).
     int Write();
+    // The section as Write writes it, added to out: 0 when the section or the file name is
+    // empty (nothing added) or a value cannot stand in the file (it holds a line break; the
+    // other keys are added), else 1.
+    int Collect(CIniSection* out) const;
 
     // Committed values: a different text (exact comparison) replaces the value, sets the
     // changed flag and resets the edited value and tree text. Return 1.

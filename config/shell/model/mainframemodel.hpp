@@ -96,6 +96,7 @@ class CMainFrameModel {
     void SetConfigPath(const std::string& path);
     // The save procedure under m_strConfigPath.
     bool SaveConfiguration(bool saveAs);
+    bool WriteConfigurationFile(const std::string& path);
     bool DevicesFollowBoardNumbers() const;
 };
 

@@ -63,8 +63,7 @@ inline constexpr const char* kMsgCannotOpen = "Unable to open the configuration 
 inline constexpr const char* kMsgNoBackup =
     "Unable to make the backup file:\n%s\n\nThe configuration was not saved.";
 inline constexpr const char* kMsgWriteFailed =
-    "Unable to write the configuration file:\n%s\n\nThe previous content is kept in the "
-    "backup file.";
+    "Unable to write the configuration file:\n%s\n\nThe previous file is kept unchanged.";
 inline constexpr const char* kMsgIniWriteFailed =
     "Unable to write the initialization file:\n%s\n\nThe previous file is kept unchanged.";
 inline constexpr const char* kMsgIniIsConfig =

@@ -1,11 +1,20 @@
 // Files and the Windows directory.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "vornplat/export.h"
 
 namespace vp {
+
+// The last error after a file call failed, besides kErrNotFound (2) and kErrAccessDenied (5: a
+// file the caller may not write, a folder, or a link planted where a lock file belongs).
+constexpr std::uint32_t kErrWriteFault = 29;
+constexpr std::uint32_t kErrFileExists = 80;
+constexpr std::uint32_t kErrDiskFull = 112;
+constexpr std::uint32_t kErrBackupFailed = 1177; // FileReplace could not keep the old file
 
 // The project's folder of the user's configuration: $XDG_CONFIG_HOME/vorn, else
 // ~/.config/vorn. No trailing slash.
@@ -20,10 +29,31 @@ VORN_PLAT_API std::string ResolvePath(const char* name);
 
 // True for a regular file (not a folder) that can be opened for reading.
 VORN_PLAT_API bool FileExists(const char* path);
-// Copies a file; with failIfExists an existing destination is kept and false returned.
+// Every file call that writes replaces its file in one step: the content goes into a fresh
+// temporary file beside it, is flushed to disk, and the temporary file is renamed over the
+// name. A reader sees the old file or the new one, never a part; a failed or killed write
+// leaves the old file, and a link planted at the name is replaced, never written through.
+// A file the caller may not write is refused with kErrAccessDenied and left as it is.
+
+// Copies a file; with failIfExists an existing destination is kept and false returned. A
+// file is never copied onto itself.
 VORN_PLAT_API bool FileCopy(const char* from, const char* to, bool failIfExists);
-// Moves (renames) a file, across file systems when needed.
+// Moves (renames) a file, across file systems when needed (then as a copy and a delete).
 VORN_PLAT_API bool FileMove(const char* from, const char* to);
 VORN_PLAT_API bool FileDelete(const char* path);
+
+// What FileReplace does with the file it replaces.
+enum class FileBackup {
+    None,
+    IfPossible, // keeps it as path + ".bak" when it can; the file is replaced either way
+    Required,   // keeps it as path + ".bak", or fails with kErrBackupFailed and changes nothing
+};
+
+// Replaces the file (a bare name lives in the Windows directory, which is made when missing)
+// with text, under the lock that the profile writer takes for the file, so that it does not
+// interleave with key writes of other programs. A ".bak" it keeps is the previous file, put in
+// place in one step as well. A new file gets the mode 0666 less the umask, a replaced one keeps
+// its mode. False with the last error set when the file could not be written.
+VORN_PLAT_API bool FileReplace(const char* path, std::string_view text, FileBackup backup);
 
 } // namespace vp

@@ -34,7 +34,9 @@ class VORN_PLAT_API MessageReceiver {
     virtual void Receive(const Message& message) = 0;
 };
 
-// A new window id for receiver (not owned), or 0 when all ids are used. Ids are not reused.
+// A new window id for receiver (not owned), or 0 (kErrNotEnoughMemory) when all 65535 ids are
+// registered. Ids are handed out in turn, so a freed id comes again only when the turn has
+// gone round once, and never while a delivery to its former receiver is under way.
 VORN_PLAT_API WindowId WindowRegister(MessageReceiver* receiver);
 // Forgets the id; messages posted to it afterwards fail and messages queued but not yet
 // handed over are dropped. Waits for a delivery to the receiver that is under way on another

@@ -15,9 +15,8 @@ constexpr int kErrProcNotFound = 127;
 constexpr int kErrBadExeFormat = 193;
 
 // Loads a shared library. An absolute path is used as it is; a relative one (a bare name or
-// one like "./libx.so") is looked for in the Windows directory, then in the folder of
-// libvornplatform.so (the programs' own folder), then relative to the working directory. On
-// failure returns null and stores the system error in *error: 126 file or dependency
+// one like "./libx.so") names a file relative to the folder of libvornplatform.so (the
+// installed libraries), and nowhere else. On failure returns null and stores the system error in *error: 126 file or dependency
 // missing, 5 access denied, 193 not a library for this machine.
 VORN_PLAT_API Module* ModuleLoad(const char* path, int* error);
 // Address of an exported symbol, or null.

@@ -1,7 +1,12 @@
 // The shared board-use record: its bytes, the copy counter and the bounds of every access.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <sched.h>
+#include <sys/mman.h>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,6 +116,89 @@ TEST(SharedInfo, CounterAtItsLimits) {
         std::memcpy(&after, bytes + 1284, 4);
         EXPECT_GE(after, 1) << left << ": the copy still running is counted";
         vp::HandleClose(h);
+    }
+}
+
+namespace {
+
+// A program that dies while it opens the record: it holds the record's opening to itself until
+// told to go, then ends without a word.
+int gDieSignal = -1;
+void DieWhileOpening(void*, bool, void*) {
+    char byte = 0;
+    (void)!::read(gDieSignal, &byte, 1);
+    _exit(0);
+}
+
+// Runs body in a child on the given processor; the child's pid.
+pid_t StartOn(int cpu, const std::function<void()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        ::sched_setaffinity(0, sizeof one, &one);
+        body();
+        _exit(0);
+    }
+    return child;
+}
+
+} // namespace
+
+// Copies started side by side, all waiting for the record while a program that died opening it
+// held it: every copy is counted and every copy's board mark stays, so no two copies can take
+// the same board. (On one processor, a copy woken as another lets the record go runs at once.)
+TEST(SharedInfo, CopiesStartedTogetherAreAllCounted) {
+    constexpr int kCopies = 4;
+    const int cpu = std::max(::sched_getcpu(), 0);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const std::string name = kt::UniqueSharedName();
+        int die[2], ready[2], end[2];
+        ASSERT_EQ(::pipe(die), 0);
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(end), 0);
+        gDieSignal = die[0];
+        std::vector<pid_t> children;
+        children.push_back(StartOn(cpu, [&] {
+            ::close(die[1]);
+            vp::SharedMemoryOpen(name.c_str(), sizeof(kurvo::SharedInfoRecord), nullptr,
+                                 DieWhileOpening);
+        }));
+        ::close(die[0]);
+        ::usleep(20 * 1000);
+        for (int board = 0; board < kCopies; ++board) {
+            children.push_back(StartOn(cpu, [&] {
+                ::close(die[1]);
+                ::close(end[1]);
+                auto* use = new SharedBoardUse(name); // runs until the test has looked
+                use->SetInUse(board, true);
+                char byte = 0;
+                (void)!::write(ready[1], &byte, 1);
+                (void)!::read(end[0], &byte, 1);
+            }));
+        }
+        ::usleep(20 * 1000); // the copies wait for the dying program
+        ::close(die[1]);
+        ::close(ready[1]);
+        ::close(end[0]);
+        char byte;
+        for (int i = 0; i < kCopies; ++i)
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        vp::Handle h = vp::SharedMemoryOpen(name.c_str(), sizeof(kurvo::SharedInfoRecord));
+        ASSERT_NE(h, vp::kNullHandle);
+        const auto* record = static_cast<const kurvo::SharedInfoRecord*>(vp::SharedMemoryView(h));
+        EXPECT_EQ(record->copies, kCopies);
+        for (int board = 0; board < kCopies; ++board)
+            EXPECT_EQ(record->inUse[board], 1) << board;
+        vp::HandleClose(h);
+        ::close(end[1]);
+        ::close(ready[0]);
+        for (pid_t child : children)
+            ::waitpid(child, nullptr, 0);
+        // The copies ended without their destructors, so nobody removed the name.
+        ::shm_unlink(vp::SharedMemoryPosixName(name.c_str()).c_str());
     }
 }
 
