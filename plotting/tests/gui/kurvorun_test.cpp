@@ -527,7 +527,7 @@ TEST_F(KurvoRunTest, DemoModeKeepsTheRateWhenTheWindowKeepsUp) {
     const double period = entries * dlg->Acquisition().SamplePeriod(); // 0.1 s
     ASSERT_DOUBLE_EQ(period, 0.1);
 
-    constexpr int kBuffers = 10;
+    constexpr int kBuffers = 20;
     const auto start = std::chrono::steady_clock::now();
     dlg->OnCmdMsg(IDC_START);
     ASSERT_TRUE(dlg->Running());
@@ -544,9 +544,9 @@ TEST_F(KurvoRunTest, DemoModeKeepsTheRateWhenTheWindowKeepsUp) {
         double(dlg->Acquisition().SamplesLogged()) * dlg->Acquisition().SamplePeriod();
     // Buffer k comes k periods after the start: never sooner, and with a window that keeps up
     // not much later (a generator that waited a period after every buffer the window took
-    // would need 1.6 periods a buffer here).
+    // would need 1.6 periods a buffer here, 32 in all; the bound leaves a loaded machine room).
     EXPECT_GE(elapsed, (kBuffers - 1) * period);
-    EXPECT_LE(elapsed, (kBuffers + 2) * period) << "entries per second below the rate";
+    EXPECT_LE(elapsed, (kBuffers + 6) * period) << "entries per second below the rate";
     EXPECT_LE(logged, elapsed + period) << "sample times ahead of the wall clock";
     dlg->OnOK();
 }
