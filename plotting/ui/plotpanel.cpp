@@ -254,6 +254,7 @@ void CPlotPanel::OnChartMouseUp(std::int16_t button, std::int16_t, int, int) {
         setParent(owner_, Qt::Tool | Qt::WindowStaysOnTopHint);
         setGeometry(screen);
         show();
+        ownerPlace_ = owner_->pos();
         owner_->hide();
         floating_ = true;
     } else {
@@ -261,6 +262,9 @@ void CPlotPanel::OnChartMouseUp(std::int16_t button, std::int16_t, int, int) {
         floating_ = false;
         Layout();
         show();
+        // Shown again, a framed window is placed anew by the window manager, which can move
+        // it by its frame each time: it returns to where it stood.
         owner_->show();
+        owner_->move(ownerPlace_);
     }
 }

@@ -113,6 +113,7 @@ class CPlotPanel : public QWidget {
     double samplePeriod_ = 0.0;
     std::array<int, 4> gains_{1, 1, 1, 1};
     bool floating_ = false;
+    QPoint ownerPlace_; // where the owner's frame stood when the chart floated
     QRect floatingRect_;
     QPointer<CLegendDlg> legend_;
     kurvo::ChannelStyles styles_{};
