@@ -1,6 +1,7 @@
 #include "screenfit.hpp"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
@@ -61,7 +62,12 @@ class CScreenFitFilter : public QObject {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || !IsFittedWindow(widget)) return false;
         if (event->type() == QEvent::Show) {
-            FitToScreen(widget);
+            // A dialog that its program did not place is centred over its owner by the
+            // dialog's own show handling, which runs after this filter and only while nothing
+            // has moved it: fit its size now and its place once it is framed.
+            const bool placesItself =
+                qobject_cast<QDialog*>(widget) && !widget->testAttribute(Qt::WA_Moved);
+            FitToScreen(widget, !placesItself);
             widget->setProperty(kRecheckProperty, true);
         } else if (widget->property(kRecheckProperty).toBool()) {
             // The first paint comes once the window is framed: check again with the real
@@ -93,7 +99,7 @@ QRect FitWindowRect(const QRect& client, const QMargins& frame, const QRect& ava
                  size.height());
 }
 
-void FitToScreen(QWidget* window) {
+void FitToScreen(QWidget* window, bool place) {
     if (!window || !IsFittedWindow(window)) return;
     const QRect client = window->geometry();
     const QMargins frame = FrameOf(window);
@@ -106,7 +112,7 @@ void FitToScreen(QWidget* window) {
     if (fitted == client) return;
     if (fitted.size() != client.size()) window->resize(fitted.size());
     // A window's position is that of its frame.
-    if (fitted.topLeft() != client.topLeft())
+    if (place && fitted.topLeft() != client.topLeft())
         window->move(fitted.left() - frame.left(), fitted.top() - frame.top());
 }
 

@@ -19,8 +19,9 @@ namespace vcfg {
 QRect FitWindowRect(const QRect& client, const QMargins& frame, const QRect& available,
                     const QSize& minimum);
 
-// Fits one top-level window to the free area of its screen now.
-void FitToScreen(QWidget* window);
+// Fits one top-level window to the free area of its screen now: its size, and its place
+// unless place is false.
+void FitToScreen(QWidget* window, bool place = true);
 
 // Fits every window of the application as it is shown; installed once, at start-up.
 void KeepWindowsOnScreen();

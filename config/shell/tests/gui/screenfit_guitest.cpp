@@ -93,6 +93,27 @@ class ScreenFitTest : public QObject {
         dialog.reject();
     }
 
+    // A dialog the program does not place opens centred over its owner, as dialogs do.
+    void aDialogOpensOverItsOwner() {
+        KeepWindowsOnScreen();
+        QWidget owner;
+        owner.setGeometry(200, 150, 400, 300);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QDialog dialog(&owner);
+        dialog.resize(200, 100);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(20); // the check once framed
+        const QPoint offset = dialog.geometry().center() - owner.geometry().center();
+        QVERIFY2(offset.manhattanLength() <= 40,
+                 qPrintable(QStringLiteral("dialog at %1,%2")
+                                .arg(dialog.geometry().x())
+                                .arg(dialog.geometry().y())));
+        VerifyWhollyOnScreen(dialog);
+        dialog.reject();
+    }
+
     // Any dialog, also one the program does not build itself.
     void aDialogThatOpensOutsideIsMovedIn() {
         KeepWindowsOnScreen();
