@@ -1,0 +1,185 @@
+// Boards of every channel-list family, as capabilities files: the analog input of each family
+// offers what its channel-list rules work with (terminal boards, expansion panels, modules,
+// connectors, thermocouple types, input configurations, data offsets), beside an analog
+// output, digital ports and a counter that offer every setting of their dialogs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "inittestutil.hpp"
+
+namespace vcinit {
+
+// Selection list lines: key0=first, 0, software ... in the order given.
+inline std::string SelLines(const std::string& key, const std::vector<std::string>& labels) {
+    std::string text;
+    for (std::size_t n = 0; n < labels.size(); ++n)
+        text += key + std::to_string(n) + "=" + labels[n] + ", " + std::to_string(n) +
+                ", software\n";
+    return text;
+}
+
+inline const std::vector<std::string> kTcTypes = {"J", "K", "T"};
+inline const std::vector<std::string> kSeDi = {"SINGLE_ENDED", "DIFFERENTIAL"};
+inline const std::vector<std::string> kSeDiPd = {"SINGLE_ENDED", "DIFFERENTIAL",
+                                                 "PSEUDO_DIFFERENTIAL"};
+
+struct FamilyRig {
+    const char* name;
+    int code;
+    // Keys of the analog input that make the family (panels, types, configurations).
+    std::string adcKeys;
+    std::string maxEndChan = "15";
+    // The kernel driver the capabilities name for the running system; none: no key at all.
+    std::string systemDriver = "\\\\.\\vorndm32";
+    bool plugAndPlay = true;
+};
+
+// The analog input of a family: every setting of the settings dialogs, with the family's keys.
+inline std::string FamilyAdcSection(const FamilyRig& rig) {
+    return "[ADC0]\nMinStartChan=0\nMaxEndChan=" + rig.maxEndChan + "\n" + rig.adcKeys +
+           "DataTransferMethodSel0=DMA, 2, software\n"
+           "DataTransferMethodSel1=SINGLE_BLOCK, 1, software\n"
+           "CycleModeSel0=SINGLE_CYCLE, 1, software\nCycleModeSel1=CONTINUOUS_CYCLE, 2, software\n"
+           "BufferNotificationMethodSel0=POST_MESSAGE, 2, software\n"
+           "BufferNotificationMethodSel1=CALLBACK, 3, software\n"
+           "DmaModeSel0=SINGLE, 11, software\n"
+           "DmaChanSel0=DMA5, 5, software\nDmaChanSel1=DMA6, 6, software\n"
+           "IrqModeSel0=EDGE, 21, software\nIrqModeSel1=LEVEL, 22, software\n"
+           "IrqLevelSel0=IRQ10, 10, software\nIrqLevelSel1=IRQ11, 11, software\n"
+           "SignalPathSel0=DIRECT, 31, software\n"
+           "GainSel0=1, 1, software\nGainSel1=2, 2, software\nGainSel2=10, 10, software\n"
+           "ClockOutputSel0=DISABLED, 0, software\nClockOutputSel1=ENABLED, 1, software\n"
+           "ClockModeSel0=CONTINUOUS, 41, software\nClockModeSel1=BURST, 42, software\n"
+           "ClockSourceSel0=Internal, 1210, software\nClockSourceSel1=EXTERNAL, 1200, software\n"
+           "ClockSourceSignalSel0=RISING, 51, software\nClockSourceSignalSel1=FALLING, 52, "
+           "software\n"
+           "MinClockingRateHz=1\nMaxClockingRateHz=100000\n"
+           "BurstModeSel0=OFF, 60, software\nBurstModeSel1=Internal, 61, software\n"
+           "MinBurstClkRate=10\nMaxBurstClkRate=1000\nMinBurstLength=1\nMaxBurstLength=64\n"
+           "TrigOutputSel0=DISABLED, 0, software\nTrigOutputSel1=ENABLED, 1, software\n"
+           "TrigModeSel0=NONE, 0, software\nTrigModeSel1=START, 1410, software\n"
+           "TrigSrcSel0=SOFTWARE, 71, software\nTrigSrcSel1=Internal, 1510, software\n"
+           "TrigSrcSignalSel0=RISING_EDGE, 1610, software\n"
+           "TrigSrcSignalSel1=FALLING_EDGE, 1620, software\n"
+           "MinPostSampleCounts=1\nMaxPostSampleCounts=1000\nMinTrigRate=1\nMaxTrigRate=500\n"
+           "GateSrcSel0=NONE, 0, software\nGateSrcSel1=EXTERNAL, 2110, software\n"
+           "GateSrcLevelSel0=HIGH, 1, software\nGateSrcLevelSel1=LOW, 0, software\n"
+           "DataCodeSel0=BINARY, 81, software\nDataCodeSel1=TWOS, 82, software\n"
+           "DataSpanSel0=SPAN5, 91, software\n"
+           "DataRangeSel0=RANGE_LOW, 93, software\nDataRangeSel1=RANGE_HIGH, 94, software\n"
+           "FilterTypeSel0=LOWPASS, 95, software\nFilterTypeSel1=BANDPASS, 96, software\n"
+           "MinFilterFreqHz=10\nMaxFilterFreqHz=10000\n"
+           "HandShakeSel0=NO_HS, 97, software\nPortResolutionSel0=BITS8, 8, software\n"
+           "MinPortMask=0\nMaxPortMask=255\nPackedDataSupport=YES\n"
+           "BufferSupport=YES\nMinBuffers=2\nMaxBuffers=64\nMinBufferSize=256\n"
+           "MaxBufferSize=65536\n";
+}
+
+// The analog output, ports and counter of every family rig: each offers the settings its
+// dialogs edit (output configuration, data range, clock, trigger, gate, counter modes).
+inline std::string FamilyOtherSections() {
+    return "[DAC0]\nMinStartChan=0\nMaxEndChan=1\nGainSel0=1, 1, software\n"
+           "OutputConfigSel0=UNIPOLAR_OUT, 300, software\n"
+           "OutputConfigSel1=BIPOLAR_OUT, 301, software\n"
+           "DataTransferMethodSel0=DMA, 2, software\n"
+           "DataTransferMethodSel1=SINGLE_BLOCK, 1, software\n"
+           "CycleModeSel0=SINGLE_CYCLE, 1, software\n"
+           "BufferNotificationMethodSel0=POST_MESSAGE, 2, software\n"
+           "DmaChanSel0=DMA5, 5, software\nIrqLevelSel0=IRQ10, 10, software\n"
+           "IrqLevelSel1=IRQ11, 11, software\n"
+           "ClockModeSel0=CONTINUOUS, 41, software\n"
+           "ClockSourceSel0=Internal, 1210, software\nClockSourceSel1=EXTERNAL, 1200, software\n"
+           "MinClockingRateHz=1\nMaxClockingRateHz=1000\n"
+           "TrigModeSel0=NONE, 0, software\nTrigSrcSel0=SOFTWARE, 71, software\n"
+           "MinPostSampleCounts=1\nMaxPostSampleCounts=100\n"
+           "GateSrcSel0=NONE, 0, software\nGateSrcSel1=EXTERNAL, 2110, software\n"
+           "DataCodeSel0=BINARY, 81, software\n"
+           "DataOffsetSel0=BIPOLAR, 1800, software\nDataOffsetSel1=UNIPOLAR, 1801, software\n"
+           "DataRangeSel0=RANGE_LOW, 93, software\n"
+           "BufferSupport=YES\nMinBuffers=1\nMaxBuffers=-1\nMinBufferSize=64\nMaxBufferSize=4096\n" +
+           RichDioSection("DIN0", "InputConfigSel0=TTL_IN, 1, software\n"
+                                  "InputConfigSel1=CMOS_IN, 2, software\n") +
+           RichDioSection("DOT0", "OutputConfigSel0=TTL_OUT, 2, software\n"
+                                  "OutputConfigSel1=OPEN_DRAIN, 3, software\n") +
+           RichCtrSection("CTR0");
+}
+
+inline std::string FamilyCapsText(const FamilyRig& rig) {
+    std::string text = "[Caps]\nCapsVersionNumber=1.0\n[Board]\nManufacturer=Vorn\n"
+                       "ModelString=Family" +
+                       std::to_string(rig.code) + "\nMfgProductId=" + std::to_string(rig.code) +
+                       "\n";
+    text += rig.plugAndPlay ? "BaseAddressSelectMethod=Plug&Play\nDefaultIoAddress=Plug&Play\n"
+                            : "BaseAddressSelectMethod=Jumper\nMinBaseAddress=0x200\n"
+                              "MaxBaseAddress=0x3F0\nDefaultIoAddress=0x300\n";
+    text += "NumIoLocs=16\nAdcSubSectionSupported0=ADC0, 0, fixed\n"
+            "DacSubSectionSupported0=DAC0, 16, fixed\nDinSubSectionSupported0=DIN0, 32, fixed\n"
+            "DotSubSectionSupported0=DOT0, 64, fixed\nCtrSubSectionSupported0=CTR0, 96, fixed\n"
+            "[Driver]\nDriverVersionNumber=1.0\nDevDrvName=libqbx72drv.so\n";
+    if (!rig.systemDriver.empty()) text += "DevSysDrvWNT5=" + rig.systemDriver + "\n";
+    return text + FamilyAdcSection(rig) + FamilyOtherSections();
+}
+
+// The panel types of the expansion-panel families.
+inline const std::vector<std::string> kTerminalBoards = {"TB7500_16", "TB7500_64", "TB7500_TC"};
+inline const std::vector<std::string> kOnePanel = {"NONE", "K6031HLEX", "K6031CLEX", "K6031TCEX"};
+inline const std::vector<std::string> kChainPanels = {"NONE",      "K6031HLEX", "K6031CLEX",
+                                                      "K6031TCEX", "K6031CSEX", "K6031BGEX",
+                                                      "K6131WRSX", "K6131HCVX"};
+inline const std::vector<std::string> kModules = {"NONE", "TC_MODULE", "HL_MODULE"};
+inline const std::vector<std::string> kConnectorBoards = {"QBX_TB7200_8", "QBX_TB7200_16",
+                                                          "QBX_TB7200_64", "QBX_TB7200_TC"};
+
+inline std::string Panels(const std::vector<std::string>& types, int slots) {
+    return SelLines("ExpPanelSel", types) + "MaxNumExpPanels=" + std::to_string(slots) + "\n";
+}
+
+// Every product code the channel-list factory knows, and one it does not.
+inline std::vector<FamilyRig> EveryFamily() {
+    const std::string configs = SelLines("InputConfigSel", kSeDi);
+    const std::string tc = SelLines("TcSel", kTcTypes);
+    const std::string offsets = SelLines("DataOffsetSel", {"BIPOLAR", "UNIPOLAR"});
+    std::vector<FamilyRig> rigs;
+    for (int code = 1; code <= 8; ++code)
+        rigs.push_back({"terminal board", code, Panels(kTerminalBoards, 1) + configs + tc});
+    for (int code : {16, 17, 32, 33})
+        rigs.push_back({"one panel", code, Panels(kOnePanel, 1) + configs + offsets, "31"});
+    for (int code : {48, 64})
+        rigs.push_back({"no panel", code, configs + offsets});
+    rigs.push_back({"thermocouples", 80, SelLines("InputConfigSel", {"DIFFERENTIAL"}) + tc, "7"});
+    rigs.push_back({"bridges", 96, SelLines("InputConfigSel", {"DIFFERENTIAL"}), "7"});
+    rigs.push_back({"RTDs", 112, SelLines("InputConfigSel", {"DIFFERENTIAL"}), "7"});
+    rigs.push_back({"pseudo-differential", 128,
+                    SelLines("InputConfigSel", {"PSEUDO_DIFFERENTIAL"}), "7"});
+    for (int code : {144, 176})
+        rigs.push_back({"switchable", code, configs});
+    rigs.push_back({"differential", 160, SelLines("InputConfigSel", {"DIFFERENTIAL"}), "7"});
+    rigs.push_back({"single-ended", 192, SelLines("InputConfigSel", {"SINGLE_ENDED"}), "7"});
+    rigs.push_back({"single-ended, slots", 208,
+                    SelLines("InputConfigSel", {"SINGLE_ENDED"}) +
+                        Panels({"EIGHT_CHANNELS"}, 2),
+                    "15"});
+    rigs.push_back({"module carrier", 224,
+                    SelLines("InputConfigSel", {"SINGLE_ENDED"}) + Panels(kModules, 4) + tc,
+                    "31"});
+    rigs.push_back({"panel chain", 512, Panels(kChainPanels, 8) + configs, "255"});
+    rigs.push_back({"panel chain, configurations per channel", 528,
+                    Panels(kChainPanels, 8) + configs + "ArbInputConfig=YES\n", "255"});
+    // The two-connector boards with and without per-channel configurations and offsets.
+    const std::string connectors = Panels(kConnectorBoards, 2) + SelLines("InputConfigSel", kSeDiPd);
+    rigs.push_back({"eight-channel connector, no data offsets", 7200,
+                    SelLines("InputConfigSel", kSeDiPd), "7"});
+    rigs.push_back({"connectors, one configuration", 7201, connectors + offsets, "127"});
+    rigs.push_back({"connectors per channel, thermocouples", 7202,
+                    connectors + offsets + tc + "ArbInputConfig=YES\nArbDataOffset=YES\n", "127"});
+    rigs.push_back({"connectors, offsets per channel", 7203,
+                    connectors + offsets + "ArbDataOffset=YES\n", "127"});
+    rigs.push_back({"connectors per channel", 7204,
+                    connectors + offsets + "ArbInputConfig=YES\nArbDataOffset=YES\n", "127"});
+    rigs.push_back({"a family the utility does not know", 300, configs + offsets});
+    return rigs;
+}
+
+} // namespace vcinit
