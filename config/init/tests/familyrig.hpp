@@ -132,8 +132,8 @@ inline const std::vector<std::string> kModules = {"NONE", "TC_MODULE", "HL_MODUL
 inline const std::vector<std::string> kConnectorBoards = {"QBX_TB7200_8", "QBX_TB7200_16",
                                                           "QBX_TB7200_64", "QBX_TB7200_TC"};
 
-inline std::string Panels(const std::vector<std::string>& types, int slots) {
-    return SelLines("ExpPanelSel", types) + "MaxNumExpPanels=" + std::to_string(slots) + "\n";
+inline std::string Panels(const std::vector<std::string>& types, int positions) {
+    return SelLines("ExpPanelSel", types) + "MaxNumExpPanels=" + std::to_string(positions) + "\n";
 }
 
 // Every product code the channel-list factory knows, and one it does not.
@@ -144,8 +144,11 @@ inline std::vector<FamilyRig> EveryFamily() {
     std::vector<FamilyRig> rigs;
     for (int code = 1; code <= 8; ++code)
         rigs.push_back({"terminal board", code, Panels(kTerminalBoards, 1) + configs + tc});
-    for (int code : {16, 17, 32, 33})
+    for (int code : {16, 32, 33})
         rigs.push_back({"one panel", code, Panels(kOnePanel, 1) + configs + offsets, "31"});
+    // A jumpered board whose capabilities name no kernel driver for the system.
+    rigs.push_back({"one panel, jumpered, no kernel driver named", 17,
+                    Panels(kOnePanel, 1) + configs + offsets, "31", "", false});
     for (int code : {48, 64})
         rigs.push_back({"no panel", code, configs + offsets});
     rigs.push_back({"thermocouples", 80, SelLines("InputConfigSel", {"DIFFERENTIAL"}) + tc, "7"});

@@ -285,4 +285,27 @@ TEST_F(UtilitySaveTest, ConnectorBoardsWithoutPerChannelValuesSaveWhatTheCoreTak
     }
 }
 
+// A 16-input board in DMA mode whose list runs 0 to 15 made differential: the channels it no
+// longer has leave the list, and the range follows, so that the core library takes the file
+// and an unchanged open and save keeps it.
+TEST_F(UtilitySaveTest, ABoardMadeDifferentialInDmaModeSavesAListWithinItsRange) {
+    for (int code : {48, 144}) {
+        SCOPED_TRACE(code);
+        Open({"sixteen inputs", code, kConfigs});
+        Adc().ChannelList.working = vctest::Range(0, 15);
+        Adc().GainList.working = vctest::Strings(16, "2");
+        EditChannelList([this](CChannelListHandler& handler, vctest::MemoryGrid& grid) {
+            prompts.Answer(kIdYes);
+            handler.SetInputConfig(0, std::string("DIFFERENTIAL"));
+            EXPECT_EQ(grid.Channels(), vctest::Range(0, 7));
+        });
+        const std::string file = OkAndSave();
+        EXPECT_NE(file.find("MaxEndChan=7\n"), std::string::npos) << file;
+        const int adc = LoadInCore();
+        ASSERT_GE(adc, 0);
+        EXPECT_EQ(ListOf(TX_GetChannelList, adc).size(), 16u); // 8 channels with their gains
+        EXPECT_EQ(ReopenOkAndSave(), file);
+    }
+}
+
 } // namespace
