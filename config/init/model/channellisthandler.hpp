@@ -143,11 +143,16 @@ std::string OfferedPanelGain(const std::string& panel, const std::string& stored
 // The OK of the Expansion Panels dialog, whose panel-type and fixed-gain combos the family's
 // handler filled: the device's panel list becomes the rows' types (up to the first "NONE"
 // after the first row); when the stored panels changed, the user is asked first and the
-// channel lists are reset. The panels are then applied with the gains of the combos. 0 when
-// the user cancelled (the device is unchanged), 1 when applied; a device whose family has
-// no channel-list rules is left as it is.
+// channel lists are reset. The panels are then applied with the gains of the combos. 1 when
+// applied; 0 when the user cancelled; -1, after a message, when the panels would give the
+// device channels beyond kMaxDeviceChannels (both leave the device unchanged). A device whose
+// family has no channel-list rules is left as it is.
 extern const char* const kMsgPanelsChanged;
 int ApplyExpansionPanels(CAdcLogicalDevice& device, CComboColumn panels, CComboColumn gains);
+
+// The channels a device's per-channel lists can hold in the board initialization file: the
+// core library keeps 128 channel and value pairs.
+inline constexpr int kMaxDeviceChannels = 128;
 
 // A new handler of the device's family, or null for a product code that has none.
 std::unique_ptr<CChannelListHandler> CreateChannelListHandler(CAdcLogicalDevice& device);

@@ -2,6 +2,7 @@
 // the Expansion Panels dialog, the fixed gains each panel type offers, and the panel channels
 // with their fixed gains that the first panel brings.
 #include <algorithm>
+#include <utility>
 
 #include "adcdevice.hpp"
 #include "chanhandlertext.hpp"
@@ -90,6 +91,35 @@ std::string ComboText(CComboColumn combos, int index) {
 
 } // namespace
 
+namespace {
+
+// %d: the number of channels.
+constexpr const char* kMsgTooManyPanelChannels =
+    "These panels would give the device %d channels; it can hold no more than 128.\n\n"
+    "Choose fewer panels.";
+
+// The channels the family's rules give the device with panels (its per-channel input
+// configurations dropped when reset, as a change of the panels does); the device is left as
+// it was.
+int PanelChannelCount(CAdcLogicalDevice& d, const CStringList& panels, bool reset) {
+    CStringList storedPanels = std::exchange(d.ExpansionPanel.working, panels);
+    CChannelValueList storedConfigs = d.ChannelInputConfigList;
+    if (reset) {
+        d.ChannelInputConfigList.channels.working.clear();
+        d.ChannelInputConfigList.values.working.clear();
+    }
+    int count = 0;
+    if (std::unique_ptr<CChannelListHandler> trial = CreateChannelListHandler(d)) {
+        const CStringList& valid = trial->BuildValidChannels();
+        if (!valid.empty()) count = ChannelNumber(valid.back()) + 1;
+    }
+    d.ExpansionPanel.working = std::move(storedPanels);
+    d.ChannelInputConfigList = std::move(storedConfigs);
+    return count;
+}
+
+} // namespace
+
 const char* const kMsgPanelsChanged =
     "Panels have changed.\nAll channel lists will be reset.\n\nContinue?";
 
@@ -105,15 +135,6 @@ int ApplyExpansionPanels(CAdcLogicalDevice& d, CComboColumn panels, CComboColumn
             changed = true;
             break;
         }
-    if (changed) {
-        if (Message(kMsgPanelsChanged, MsgButtons::OkCancel) != kIdOk) return 0;
-        d.ChannelList.working = {"0"};
-        d.GainList.working = {"1"};
-        d.ChannelInputConfigList.channels.working.clear();
-        d.ChannelInputConfigList.values.working.clear();
-        d.ChannelTypeList.channels.working.clear();
-        d.ChannelTypeList.values.working.clear();
-    }
 
     CStringList chosen;
     bool ended = false;
@@ -126,6 +147,22 @@ int ApplyExpansionPanels(CAdcLogicalDevice& d, CComboColumn panels, CComboColumn
         for (std::size_t i = static_cast<std::size_t>(rows);
              i < stored.size() && static_cast<int>(i) < d.m_nPanelSlots; ++i)
             chosen.push_back(stored[i]);
+
+    const int channels = PanelChannelCount(d, chosen, changed);
+    if (channels > kMaxDeviceChannels) {
+        Message(FormatChannelMessage(kMsgTooManyPanelChannels, channels), MsgButtons::Ok,
+                MsgIcon::Exclamation);
+        return -1;
+    }
+    if (changed) {
+        if (Message(kMsgPanelsChanged, MsgButtons::OkCancel) != kIdOk) return 0;
+        d.ChannelList.working = {"0"};
+        d.GainList.working = {"1"};
+        d.ChannelInputConfigList.channels.working.clear();
+        d.ChannelInputConfigList.values.working.clear();
+        d.ChannelTypeList.channels.working.clear();
+        d.ChannelTypeList.values.working.clear();
+    }
     d.ExpansionPanel.working = std::move(chosen);
 
     // The rules read the panel list when they are made, so a fresh handler applies it.

@@ -76,15 +76,18 @@ void CExpansionPanelsDlg::OnPanelTypeChanged(int row) {
         m_handler->OnPanelChanged(m_panelColumn, m_gainColumn, row, kRows);
 }
 
-bool CExpansionPanelsDlg::OnOK() {
-    m_handler.reset(); // the panels are applied by a fresh one
-    return ApplyExpansionPanels(*m_pDevice, m_panelColumn, m_gainColumn) == 1;
+int CExpansionPanelsDlg::OnOK() {
+    return ApplyExpansionPanels(*m_pDevice, m_panelColumn, m_gainColumn);
 }
 
 void CExpansionPanelsDlg::accept() {
-    if (m_handler && m_pDevice && !OnOK()) {
-        reject();
-        return;
+    if (m_handler && m_pDevice) {
+        const int applied = OnOK();
+        if (applied < 0) return; // panels the device cannot hold: the dialog stays open
+        if (applied == 0) {
+            reject();
+            return;
+        }
     }
     m_handler.reset();
     CDataDialog::accept();

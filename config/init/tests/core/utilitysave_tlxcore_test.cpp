@@ -249,6 +249,33 @@ TEST_F(UtilitySaveTest, AnUnchangedSaveKeepsThePanelGains) {
     EXPECT_EQ(ListOf(TX_GetExpPanelGainStruct, again), gains);
 }
 
+// A panel chain holds at most 128 channels in the board initialization file: panels beyond
+// that are refused with a message and the device stays as it was; 128 channels save and load.
+TEST_F(UtilitySaveTest, PanelsBeyondTheChannelsADeviceHoldsAreRefused) {
+    Open({"panel chain", 512, Panels(vcinit::kChainPanels, 8) + kConfigs, "255"});
+    auto choose = [this](int count) {
+        vctest::PanelCombos combos;
+        auto handler = CreateChannelListHandler(Adc());
+        handler->FillPanelCombos(combos.P(), combos.G(), 8);
+        for (int row = 0; row < count; ++row) {
+            combos.panels[std::size_t(row)].Choose("K6031HLEX"); // 32 single-ended channels
+            handler->OnPanelChanged(combos.P(), combos.G(), row, 8);
+        }
+        prompts.Clear();
+        prompts.Answer(kIdOk);
+        return ApplyExpansionPanels(Adc(), combos.P(), combos.G());
+    };
+    EXPECT_EQ(choose(5), -1);
+    ASSERT_EQ(prompts.Texts().size(), 1u);
+    EXPECT_EQ(prompts.Texts()[0], "These panels would give the device 160 channels; it can hold "
+                                  "no more than 128.\n\nChoose fewer panels.");
+    EXPECT_EQ(Adc().ExpansionPanel.working, vctest::Strings{"NONE"});
+    EXPECT_EQ(choose(4), 1);
+    EXPECT_EQ(Adc().MaxEndChan.working, "127");
+    OkAndSave();
+    EXPECT_GE(LoadInCore(), 0);
+}
+
 // Two-connector boards whose capabilities take one input configuration (and maybe one data
 // offset, or none at all) for the whole device: what is saved is what the core library's
 // reader takes, by default and with channels edited in the grid.

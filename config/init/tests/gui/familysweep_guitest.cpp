@@ -54,6 +54,7 @@ class FamilySweepTest : public QObject {
   private:
     std::unique_ptr<vcfgtest::GuiEnv> env;
     int refused = 0;
+    int code = 0; // the product code of the board on test
 
     std::string File(const char* name) const { return env->dir.File(name); }
 
@@ -68,22 +69,36 @@ class FamilySweepTest : public QObject {
     }
 
     // The user of every settings dialog: the next item of every choice, every box unticked, a
-    // number each edit takes; in the Channel List dialog one more channel and the last
-    // option of every cell that can be changed; in the Expansion Panels dialog the last type
+    // number each edit takes; in the Channel List dialog one more channel and another option
+    // in every cell that can be changed; in the Expansion Panels dialog the last type
     // of every row with the last gain it offers (the question answered with OK).
     void ChangeEverything(CDataDialog& dlg) {
         if (auto* panels = qobject_cast<CExpansionPanelsDlg*>(&dlg)) {
             for (int row = 0; row < CExpansionPanelsDlg::kRows; ++row) {
                 QComboBox* combo = panels->PanelCombo(row);
                 if (!combo->isEnabled() || combo->count() == 0) continue;
-                combo->setCurrentIndex(combo->count() - 1);
+                // Each family and row another type; the first row never "NONE".
+                int pick = (row + code) % combo->count();
+                if (row == 0 && combo->itemText(pick) == QStringLiteral("NONE"))
+                    pick = (pick + 1) % combo->count();
+                combo->setCurrentIndex(pick);
                 panels->OnPanelTypeChanged(row);
                 QComboBox* gain = panels->GainCombo(row);
                 if (gain->isEnabled() && gain->count() > 0) gain->setCurrentIndex(gain->count() - 1);
             }
-            env->prompts.Answer(kIdOk);
-            dlg.accept();
-            env->prompts.answers.clear();
+            // Panels that give the device more channels than it can hold are refused: the
+            // last one goes until they fit.
+            for (int last = CExpansionPanelsDlg::kRows - 1;; --last) {
+                env->prompts.Answer(kIdOk);
+                dlg.setResult(QDialog::Rejected);
+                dlg.accept();
+                env->prompts.answers.clear();
+                if (dlg.result() == QDialog::Accepted || last < 1) break;
+                QComboBox* combo = panels->PanelCombo(last);
+                if (!combo->isEnabled() || combo->currentIndex() <= 0) continue;
+                combo->setCurrentIndex(0); // "NONE"
+                panels->OnPanelTypeChanged(last);
+            }
             return;
         }
         if (auto* list = qobject_cast<CChannelListDlg*>(&dlg)) {
@@ -146,8 +161,8 @@ class FamilySweepTest : public QObject {
                     : column == IChannelGrid::kTransducer  ? handler->GetTransducerOptions(ch)
                                                            : handler->GetDataOffsetOptions(ch);
                 if (options.empty()) continue;
-                const QString last = Q(options.back());
-                dlg.OnEndLabelEdit(row, column, &last);
+                const QString option = Q(options[std::size_t(row + 1) % options.size()]);
+                dlg.OnEndLabelEdit(row, column, &option);
             }
         }
     }
@@ -227,6 +242,7 @@ class FamilySweepTest : public QObject {
         QFETCH(int, index);
         QFETCH(bool, edited);
         const vcinit::FamilyRig rig = vcinit::EveryFamily()[static_cast<std::size_t>(index)];
+        code = rig.code;
         const std::string con = WriteRig(rig);
         {
             CMainFrameModel frame;
