@@ -190,8 +190,8 @@ void CPanelChainChannelHandler::ApplyPanels(CComboColumn, CComboColumn gains) {
         // Without combos (a device being loaded) each panel keeps the gain stored for it, which
         // scales its readings; only a gain its type cannot carry gives way.
         m_panels[k].fixedGain = gains.empty() ? OfferedPanelGain(stored[k], m_panels[k].fixedGain)
-                                : gain      ? gain->GetText()
-                                            : "1";
+                                : gain        ? gain->GetText()
+                                              : "1";
     }
     FillPanelGainLists();
 }

@@ -76,8 +76,7 @@ CDefaultAdcRange DefaultAdcRange(long long code, const std::string& inputConfig,
         }
         break;
     case RangeRule::PanelOrNone:
-        range.maxEndChan =
-            !vp::AsciiIEquals(firstPanel, "NONE") ? "31" : differential ? "7" : "15";
+        range.maxEndChan = !vp::AsciiIEquals(firstPanel, "NONE") ? "31" : differential ? "7" : "15";
         break;
     case RangeRule::SixteenInputs:
         range.maxEndChan = differential ? "7" : "15";
@@ -104,8 +103,8 @@ int CLogicalDeviceSet::SetDefaultAdcChannelRange(CBoardNode* board, const CAdcCa
     long long code = 0;
     if (board && board->GetCaps())
         code = ParseCNumber(ValueOf(board->GetCaps()->MfgProductId)).value_or(0);
-    const CDefaultAdcRange range = DefaultAdcRange(code, d.InputConfig.committed,
-                                                   d.ExpansionPanel.committed, d.m_nPanelSlots);
+    const CDefaultAdcRange range =
+        DefaultAdcRange(code, d.InputConfig.committed, d.ExpansionPanel.committed, d.m_nPanelSlots);
     if (range.applies) {
         d.MinStartChan = "0";
         if (!range.maxEndChan.empty()) d.MaxEndChan.committed = range.maxEndChan;

@@ -243,7 +243,8 @@ template <class D> void RunFieldDialog(D& d, SettingEditor e, CSettingDialogs& d
         v.m_strRateUnits = Get(d, "ClockingRateUnits");
         v.m_strClockingRate = Get(d, "ClockingRate");
         v.m_nProductCode = ProductCodeOf(d);
-        v.m_rateRule = HertzRule(VCFG_VALUE(d, MinClockingRateHz), VCFG_VALUE(d, MaxClockingRateHz));
+        v.m_rateRule =
+            HertzRule(VCFG_VALUE(d, MinClockingRateHz), VCFG_VALUE(d, MaxClockingRateHz));
         if (!run()) break;
         put("ClockOutput", v.m_strClockOutput);
         put("ClockMode", v.m_strClockMode);

@@ -222,8 +222,7 @@ TEST_F(FixedEightTest, ThermocoupleBoardStoresEveryChannelsType) {
     EXPECT_EQ(grid(1, 3).text, "T");
     handler->SaveRows();
     EXPECT_EQ(device->TcList.channels.working, Range(0, 7));
-    EXPECT_EQ(device->TcList.values.working,
-              (Strings{"J", "J", "J", "K", "J", "J", "T", "J"}));
+    EXPECT_EQ(device->TcList.values.working, (Strings{"J", "J", "J", "K", "J", "J", "T", "J"}));
 }
 
 } // namespace

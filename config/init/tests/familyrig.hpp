@@ -15,8 +15,8 @@ namespace vcinit {
 inline std::string SelLines(const std::string& key, const std::vector<std::string>& labels) {
     std::string text;
     for (std::size_t n = 0; n < labels.size(); ++n)
-        text += key + std::to_string(n) + "=" + labels[n] + ", " + std::to_string(n) +
-                ", software\n";
+        text +=
+            key + std::to_string(n) + "=" + labels[n] + ", " + std::to_string(n) + ", software\n";
     return text;
 }
 
@@ -98,7 +98,8 @@ inline std::string FamilyOtherSections() {
            "DataCodeSel0=BINARY, 81, software\n"
            "DataOffsetSel0=BIPOLAR, 1800, software\nDataOffsetSel1=UNIPOLAR, 1801, software\n"
            "DataRangeSel0=RANGE_LOW, 93, software\n"
-           "BufferSupport=YES\nMinBuffers=1\nMaxBuffers=-1\nMinBufferSize=64\nMaxBufferSize=4096\n" +
+           "BufferSupport=YES\nMinBuffers=1\nMaxBuffers=-1\nMinBufferSize=64\nMaxBufferSize="
+           "4096\n" +
            RichDioSection("DIN0", "InputConfigSel0=TTL_IN, 1, software\n"
                                   "InputConfigSel1=CMOS_IN, 2, software\n") +
            RichDioSection("DOT0", "OutputConfigSel0=TTL_OUT, 2, software\n"
@@ -154,24 +155,23 @@ inline std::vector<FamilyRig> EveryFamily() {
     rigs.push_back({"thermocouples", 80, SelLines("InputConfigSel", {"DIFFERENTIAL"}) + tc, "7"});
     rigs.push_back({"bridges", 96, SelLines("InputConfigSel", {"DIFFERENTIAL"}), "7"});
     rigs.push_back({"RTDs", 112, SelLines("InputConfigSel", {"DIFFERENTIAL"}), "7"});
-    rigs.push_back({"pseudo-differential", 128,
-                    SelLines("InputConfigSel", {"PSEUDO_DIFFERENTIAL"}), "7"});
+    rigs.push_back(
+        {"pseudo-differential", 128, SelLines("InputConfigSel", {"PSEUDO_DIFFERENTIAL"}), "7"});
     for (int code : {144, 176})
         rigs.push_back({"switchable", code, configs});
     rigs.push_back({"differential", 160, SelLines("InputConfigSel", {"DIFFERENTIAL"}), "7"});
     rigs.push_back({"single-ended", 192, SelLines("InputConfigSel", {"SINGLE_ENDED"}), "7"});
     rigs.push_back({"single-ended, slots", 208,
-                    SelLines("InputConfigSel", {"SINGLE_ENDED"}) +
-                        Panels({"EIGHT_CHANNELS"}, 2),
+                    SelLines("InputConfigSel", {"SINGLE_ENDED"}) + Panels({"EIGHT_CHANNELS"}, 2),
                     "15"});
     rigs.push_back({"module carrier", 224,
-                    SelLines("InputConfigSel", {"SINGLE_ENDED"}) + Panels(kModules, 4) + tc,
-                    "31"});
+                    SelLines("InputConfigSel", {"SINGLE_ENDED"}) + Panels(kModules, 4) + tc, "31"});
     rigs.push_back({"panel chain", 512, Panels(kChainPanels, 8) + configs, "255"});
     rigs.push_back({"panel chain, configurations per channel", 528,
                     Panels(kChainPanels, 8) + configs + "ArbInputConfig=YES\n", "255"});
     // The two-connector boards with and without per-channel configurations and offsets.
-    const std::string connectors = Panels(kConnectorBoards, 2) + SelLines("InputConfigSel", kSeDiPd);
+    const std::string connectors =
+        Panels(kConnectorBoards, 2) + SelLines("InputConfigSel", kSeDiPd);
     rigs.push_back({"eight-channel connector, no data offsets", 7200,
                     SelLines("InputConfigSel", kSeDiPd), "7"});
     rigs.push_back({"connectors, one configuration", 7201, connectors + offsets, "127"});

@@ -27,8 +27,8 @@ struct NumberCase {
 };
 
 TEST(NumberFieldTest, FormsAndLimits) {
-    const CCapsValue one = Limit("1"), big = Limit("100000"), zero = Limit("0"),
-                     ten = Limit("10"), thousand = Limit("1000"), none = Limit("-1");
+    const CCapsValue one = Limit("1"), big = Limit("100000"), zero = Limit("0"), ten = Limit("10"),
+                     thousand = Limit("1000"), none = Limit("-1");
     const CNumberRule hertz = HertzRule(&one, &big);
     const CNumberRule fromZero = HertzRule(&zero, &ten);
     const CNumberRule counts = WholeRule(&one, &thousand);

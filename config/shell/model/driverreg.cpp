@@ -65,7 +65,8 @@ bool IsDeviceLine(const std::string& line, const std::string& v) {
 bool IsPlaceholderDriverName(const std::string& driver) {
     constexpr std::string_view kUnknown = "unknown";
     const std::string_view name = vp::TrimBlanks(driver);
-    if (name.size() < kUnknown.size() || !vp::AsciiIEquals(name.substr(0, kUnknown.size()), kUnknown))
+    if (name.size() < kUnknown.size() ||
+        !vp::AsciiIEquals(name.substr(0, kUnknown.size()), kUnknown))
         return false;
     return name.size() == kUnknown.size() || name[kUnknown.size()] == ':' ||
            name[kUnknown.size()] == ' ';

@@ -40,8 +40,8 @@ int CMainFrameModel::LoadConfiguration(const std::string& path) {
         board->SetSectionName("Board" + k);
         // Registered under the board's number now, so that an unchanged save finds every
         // board in place; the number its device key stands under goes with it.
-        m_registeredDrivers.push_back({board->CapsSystemDriver(), k, board->IsQbx72Board() != 0,
-                                       board->GetIniBoardID()});
+        m_registeredDrivers.push_back(
+            {board->CapsSystemDriver(), k, board->IsQbx72Board() != 0, board->GetIniBoardID()});
         m_boards.push_back(std::move(board));
     }
     m_strConfigPath = path;

@@ -184,8 +184,8 @@ TEST_F(DriverRegistryTest, RemovalSparesTheSevenTwoHundredSeriesAndEmptyNames) {
 }
 
 TEST(DriverNamesTest, PlaceholdersNameNoDriver) {
-    for (const char* name : {"Unknown", "UnKnown", "UNKNOWN", " Unknown ",
-                             "UnKnown: No Capability file loaded"})
+    for (const char* name :
+         {"Unknown", "UnKnown", "UNKNOWN", " Unknown ", "UnKnown: No Capability file loaded"})
         EXPECT_TRUE(vcfg::IsPlaceholderDriverName(name)) << name;
     for (const char* name : {"", "abc.sys", "UnknownDevice.sys", "\\\\.\\vorndm32", "Unknow"})
         EXPECT_FALSE(vcfg::IsPlaceholderDriverName(name)) << name;

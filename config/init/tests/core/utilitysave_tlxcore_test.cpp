@@ -61,12 +61,13 @@ class UtilitySaveTest : public vcinit::InitTest {
     void Open(const FamilyRig& rig, const std::string& ini = "") {
         caps_ = Write("rig.cap", vcinit::FamilyCapsText(rig));
         if (!ini.empty()) Write("board.ini", ini);
-        con_ = Write("rig.con", "[Environment]\nEnvString=rig\nBoardIniFile=" +
-                                    dir().File("board.ini") + "\nAutoLoad=NO\n[Board0]\n"
-                                    "BoardID=0\nBoardName=Family" + std::to_string(rig.code) +
-                                    "\nBoardCapsFile=" + caps_ +
-                                    "\nDeviceDrvPath=./\nDeviceSystemDrv=" + rig.systemDriver +
-                                    "\n" + (rig.plugAndPlay ? "" : "IoBaseAddr=0x300\n"));
+        con_ = Write("rig.con",
+                     "[Environment]\nEnvString=rig\nBoardIniFile=" + dir().File("board.ini") +
+                         "\nAutoLoad=NO\n[Board0]\n"
+                         "BoardID=0\nBoardName=Family" +
+                         std::to_string(rig.code) + "\nBoardCapsFile=" + caps_ +
+                         "\nDeviceDrvPath=./\nDeviceSystemDrv=" + rig.systemDriver + "\n" +
+                         (rig.plugAndPlay ? "" : "IoBaseAddr=0x300\n"));
         Reopen();
     }
     void Reopen() {

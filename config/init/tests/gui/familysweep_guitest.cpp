@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "chanhandlertext.hpp"
 #include "channelgrid.hpp"
 #include "channellistdlg.hpp"
-#include "chanhandlertext.hpp"
 #include "channellisthandler.hpp"
 #include "familyrig.hpp"
 #include "guitestutil.hpp"
@@ -61,11 +61,12 @@ class FamilySweepTest : public QObject {
     // The configuration of one board of rig; its environment file.
     std::string WriteRig(const vcinit::FamilyRig& rig) {
         const std::string caps = env->dir.Write("rig.cap", vcinit::FamilyCapsText(rig));
-        return env->dir.Write("rig.con", "[Environment]\nEnvString=Family rig\nBoardIniFile=" +
-                                             File("board.ini") + "\nAutoLoad=NO\n[Board0]\n"
-                                             "BoardID=0\nBoardCapsFile=" + caps +
-                                             "\nDeviceDrvPath=./\n" +
-                                             (rig.plugAndPlay ? "" : "IoBaseAddr=0x300\n"));
+        return env->dir.Write(
+            "rig.con", "[Environment]\nEnvString=Family rig\nBoardIniFile=" + File("board.ini") +
+                           "\nAutoLoad=NO\n[Board0]\n"
+                           "BoardID=0\nBoardCapsFile=" +
+                           caps + "\nDeviceDrvPath=./\n" +
+                           (rig.plugAndPlay ? "" : "IoBaseAddr=0x300\n"));
     }
 
     // The user of every settings dialog: the next item of every choice, every box unticked, a
@@ -84,7 +85,8 @@ class FamilySweepTest : public QObject {
                 combo->setCurrentIndex(pick);
                 panels->OnPanelTypeChanged(row);
                 QComboBox* gain = panels->GainCombo(row);
-                if (gain->isEnabled() && gain->count() > 0) gain->setCurrentIndex(gain->count() - 1);
+                if (gain->isEnabled() && gain->count() > 0)
+                    gain->setCurrentIndex(gain->count() - 1);
             }
             // Panels that give the device more channels than it can hold are refused: the
             // last one goes until they fit.
@@ -118,17 +120,20 @@ class FamilySweepTest : public QObject {
         for (QCheckBox* check : dlg.findChildren<QCheckBox*>())
             if (check->isEnabled() && !check->isHidden()) check->setChecked(false);
         if (auto* clock = qobject_cast<CClockDlg*>(&dlg))
-            TypeNumber(dlg, 1003, InUnits(clock->m_rateRule, Shown(UnitsCombo(dlg, 1010)).toStdString()));
+            TypeNumber(dlg, 1003,
+                       InUnits(clock->m_rateRule, Shown(UnitsCombo(dlg, 1010)).toStdString()));
         if (auto* trigger = qobject_cast<CTriggerDlg*>(&dlg)) {
             TypeNumber(dlg, 1003,
                        InUnits(trigger->m_rateRule, Shown(UnitsCombo(dlg, 1010)).toStdString()));
             TypeNumber(dlg, 1004, trigger->m_postSamplesRule);
         }
         if (auto* burst = qobject_cast<CBurstDlg*>(&dlg)) {
-            TypeNumber(dlg, 1003, InUnits(burst->m_rateRule, Shown(UnitsCombo(dlg, 1008)).toStdString()));
+            TypeNumber(dlg, 1003,
+                       InUnits(burst->m_rateRule, Shown(UnitsCombo(dlg, 1008)).toStdString()));
             TypeNumber(dlg, 1004, burst->m_lengthRule);
         }
-        if (auto* filter = qobject_cast<CFilterDlg*>(&dlg)) TypeNumber(dlg, 1003, filter->m_freqRule);
+        if (auto* filter = qobject_cast<CFilterDlg*>(&dlg))
+            TypeNumber(dlg, 1003, filter->m_freqRule);
         if (auto* buffers = qobject_cast<CBufferConfigDlg*>(&dlg)) {
             TypeNumber(dlg, 1003, buffers->m_numOfBuffersRule);
             TypeNumber(dlg, 1004, buffers->m_bufferSizeRule);

@@ -99,8 +99,8 @@ class ExpansionPanelsTest : public QObject {
     // A chain of panels with more channels than a device holds: OK names the count and keeps
     // the dialog open with its rows, so that a panel can be taken away.
     void tooManyChannelsKeepTheDialogOpen() {
-        MakeDevice("512", "ExpPanelSel0=NONE, 0, software\nExpPanelSel1=K6031HLEX, 1, software\n", 8,
-                   {"NONE"});
+        MakeDevice("512", "ExpPanelSel0=NONE, 0, software\nExpPanelSel1=K6031HLEX, 1, software\n",
+                   8, {"NONE"});
         dlg->Load();
         for (int row = 0; row < 5; ++row) {
             Choose(dlg->PanelCombo(row), QStringLiteral("K6031HLEX"));
