@@ -82,30 +82,19 @@ constexpr unsigned KindBit(DeviceKind kind) {
     return 1u << static_cast<unsigned>(kind);
 }
 
-// A choice list of the device's capabilities by its name; null when the capabilities (or
-// their class) have no such list.
-#define VCFG_SEL(device, name)                                                                     \
-    SelOf((device).m_pCaps, [](const auto& caps) -> const CCapsList* {                             \
+// A member of the device's capabilities by its key name, of Type (a choice list or a value);
+// null when the capabilities (or their class) have no such member.
+#define VCFG_CAPS_MEMBER(device, name, Type)                                                       \
+    CapsMember<Type>((device).m_pCaps, [](const auto& caps) -> const Type* {                       \
         if constexpr (requires { caps.name; })                                                     \
             return &caps.name;                                                                     \
         else                                                                                       \
             return nullptr;                                                                        \
     })
+#define VCFG_SEL(device, name) VCFG_CAPS_MEMBER(device, name, CCapsList)
+#define VCFG_VALUE(device, name) VCFG_CAPS_MEMBER(device, name, CCapsValue)
 
-template <class Caps, class Pick> const CCapsList* SelOf(const Caps* caps, Pick pick) {
-    return caps ? pick(*caps) : nullptr;
-}
-
-// A value of the device's capabilities by its key name; null when the class has no such key.
-#define VCFG_VALUE(device, name)                                                                   \
-    ValueOfCaps((device).m_pCaps, [](const auto& caps) -> const CCapsValue* {                      \
-        if constexpr (requires { caps.name; })                                                     \
-            return &caps.name;                                                                     \
-        else                                                                                       \
-            return nullptr;                                                                        \
-    })
-
-template <class Caps, class Pick> const CCapsValue* ValueOfCaps(const Caps* caps, Pick pick) {
+template <class Type, class Caps, class Pick> const Type* CapsMember(const Caps* caps, Pick pick) {
     return caps ? pick(*caps) : nullptr;
 }
 
@@ -328,6 +317,7 @@ template <class D> void RunFieldDialog(D& d, SettingEditor e, CSettingDialogs& d
 
 #undef VCFG_SEL
 #undef VCFG_VALUE
+#undef VCFG_CAPS_MEMBER
 
 template <class D>
 int EditSetting(D& d, DeviceKind kind, unsigned itemData, CSettingDialogs& dialogs) {

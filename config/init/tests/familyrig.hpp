@@ -36,45 +36,32 @@ struct FamilyRig {
     bool plugAndPlay = true;
 };
 
-// The analog input of a family: every setting of the settings dialogs, with the family's keys.
+// The analog input of a family: the rich analog input without the lists that make a family,
+// the family's own keys in their place, and second choices where the rich one offers one,
+// among them sources and modes "Internal", so that the rate units have something to offer.
+// Keys given first hold against the same keys further down.
 inline std::string FamilyAdcSection(const FamilyRig& rig) {
-    return "[ADC0]\nMinStartChan=0\nMaxEndChan=" + rig.maxEndChan + "\n" + rig.adcKeys +
-           "DataTransferMethodSel0=DMA, 2, software\n"
-           "DataTransferMethodSel1=SINGLE_BLOCK, 1, software\n"
-           "CycleModeSel0=SINGLE_CYCLE, 1, software\nCycleModeSel1=CONTINUOUS_CYCLE, 2, software\n"
-           "BufferNotificationMethodSel0=POST_MESSAGE, 2, software\n"
-           "BufferNotificationMethodSel1=CALLBACK, 3, software\n"
-           "DmaModeSel0=SINGLE, 11, software\n"
-           "DmaChanSel0=DMA5, 5, software\nDmaChanSel1=DMA6, 6, software\n"
-           "IrqModeSel0=EDGE, 21, software\nIrqModeSel1=LEVEL, 22, software\n"
-           "IrqLevelSel0=IRQ10, 10, software\nIrqLevelSel1=IRQ11, 11, software\n"
-           "SignalPathSel0=DIRECT, 31, software\n"
-           "GainSel0=1, 1, software\nGainSel1=2, 2, software\nGainSel2=10, 10, software\n"
-           "ClockOutputSel0=DISABLED, 0, software\nClockOutputSel1=ENABLED, 1, software\n"
-           "ClockModeSel0=CONTINUOUS, 41, software\nClockModeSel1=BURST, 42, software\n"
-           "ClockSourceSel0=Internal, 1210, software\nClockSourceSel1=EXTERNAL, 1200, software\n"
-           "ClockSourceSignalSel0=RISING, 51, software\nClockSourceSignalSel1=FALLING, 52, "
-           "software\n"
-           "MinClockingRateHz=1\nMaxClockingRateHz=100000\n"
-           "BurstModeSel0=OFF, 60, software\nBurstModeSel1=Internal, 61, software\n"
-           "MinBurstClkRate=10\nMaxBurstClkRate=1000\nMinBurstLength=1\nMaxBurstLength=64\n"
-           "TrigOutputSel0=DISABLED, 0, software\nTrigOutputSel1=ENABLED, 1, software\n"
-           "TrigModeSel0=NONE, 0, software\nTrigModeSel1=START, 1410, software\n"
-           "TrigSrcSel0=SOFTWARE, 71, software\nTrigSrcSel1=Internal, 1510, software\n"
-           "TrigSrcSignalSel0=RISING_EDGE, 1610, software\n"
+    const std::string rich = RichAdcSection("ADC0");
+    std::string kept;
+    for (std::size_t at = rich.find('\n') + 1; at < rich.size();) {
+        const std::size_t end = rich.find('\n', at);
+        const std::string line = rich.substr(at, end - at + 1);
+        at = end + 1;
+        bool family = false;
+        for (const char* key :
+             {"ExpPanelSel", "MaxNumExpPanels", "InputConfigSel", "TcSel", "DataOffsetSel"})
+            family = family || line.rfind(key, 0) == 0;
+        if (!family) kept += line;
+    }
+    return "[ADC0]\nMaxEndChan=" + rig.maxEndChan + "\n" + rig.adcKeys +
+           "ClockSourceSignalSel1=FALLING, 52, software\n"
+           "BurstModeSel1=Internal, 61, software\n"
+           "TrigOutputSel1=ENABLED, 1, software\n"
+           "TrigSrcSel1=Internal, 1510, software\n"
            "TrigSrcSignalSel1=FALLING_EDGE, 1620, software\n"
-           "MinPostSampleCounts=1\nMaxPostSampleCounts=1000\nMinTrigRate=1\nMaxTrigRate=500\n"
-           "GateSrcSel0=NONE, 0, software\nGateSrcSel1=EXTERNAL, 2110, software\n"
-           "GateSrcLevelSel0=HIGH, 1, software\nGateSrcLevelSel1=LOW, 0, software\n"
-           "DataCodeSel0=BINARY, 81, software\nDataCodeSel1=TWOS, 82, software\n"
-           "DataSpanSel0=SPAN5, 91, software\n"
-           "DataRangeSel0=RANGE_LOW, 93, software\nDataRangeSel1=RANGE_HIGH, 94, software\n"
-           "FilterTypeSel0=LOWPASS, 95, software\nFilterTypeSel1=BANDPASS, 96, software\n"
-           "MinFilterFreqHz=10\nMaxFilterFreqHz=10000\n"
-           "HandShakeSel0=NO_HS, 97, software\nPortResolutionSel0=BITS8, 8, software\n"
-           "MinPortMask=0\nMaxPortMask=255\nPackedDataSupport=YES\n"
-           "BufferSupport=YES\nMinBuffers=2\nMaxBuffers=64\nMinBufferSize=256\n"
-           "MaxBufferSize=65536\n";
+           "DataRangeSel1=RANGE_HIGH, 94, software\n"
+           "FilterTypeSel1=BANDPASS, 96, software\n" +
+           kept;
 }
 
 // The analog output, ports and counter of every family rig: each offers the settings its
