@@ -96,6 +96,7 @@ int CAdcLogicalDevice::ReadSection(const CAdcCaps* caps, const std::string& file
     ReadChannelInputConfigList(&c, section, file);
     ReadChannelDataOffsetList(&c, section, file);
     ReadChannelTypeList(&c, section, file);
+    ReadTcList(&c, section, file);
     PanelChannelList.Clear();
     PanelGainList.Clear();
     ReadPanelFixedGainList(&c, section, file);

@@ -82,6 +82,9 @@ class CAdcLogicalDevice {
                                   const std::string& file);
     int ReadChannelTypeList(const CAdcCaps* caps, const std::string& section,
                             const std::string& file);
+    // The thermocouple types as the file holds them; the channel-list rules settle what each
+    // stands for (the core library reads them too, so a save must keep them).
+    int ReadTcList(const CAdcCaps* caps, const std::string& section, const std::string& file);
     int ReadPanelFixedGainList(const CAdcCaps* caps, const std::string& section,
                                const std::string& file);
 

@@ -96,6 +96,11 @@ int CAdcLogicalDevice::ReadChannelTypeList(const CAdcCaps*, const std::string& s
     return ReadChannelValueList("ChannelTypeList", ChannelTypeList, section, file);
 }
 
+int CAdcLogicalDevice::ReadTcList(const CAdcCaps*, const std::string& section,
+                                  const std::string& file) {
+    return ReadChannelValueList("TcList", TcList, section, file);
+}
+
 int CAdcLogicalDevice::ReadPanelFixedGainList(const CAdcCaps*, const std::string& section,
                                               const std::string& file) {
     const CSectionReader r(file, section);

@@ -187,7 +187,11 @@ void CPanelChainChannelHandler::ApplyPanels(CComboColumn, CComboColumn gains) {
     for (std::size_t k = 0; k < stored.size() && k < kPanelRows; ++k) {
         m_panelTypes[k] = stored[k];
         IChannelCombo* gain = k < gains.size() ? gains[k] : nullptr;
-        m_panels[k].fixedGain = gains.empty() ? std::string("1") : gain ? gain->GetText() : "1";
+        // Without combos (a device being loaded) each panel keeps the gain stored for it, which
+        // scales its readings; only a gain its type cannot carry gives way.
+        m_panels[k].fixedGain = gains.empty() ? OfferedPanelGain(stored[k], m_panels[k].fixedGain)
+                                : gain        ? gain->GetText()
+                                              : "1";
     }
     FillPanelGainLists();
 }

@@ -42,22 +42,43 @@ std::string FirstLabelOr(const CAdcCaps* caps, CCapsList CAdcCaps::*list) {
     return (caps->*list).front()->m_label;
 }
 
+// The label of list that text names (any case), or the list's first label for a text it does
+// not offer, so that every channel holds a value the user can choose ("" without a list).
+std::string OfferedLabel(const CAdcCaps* caps, CCapsList CAdcCaps::*list, const std::string& text) {
+    if (caps)
+        for (const auto& entry : caps->*list)
+            if (entry && SameText(entry->m_label, text)) return entry->m_label;
+    return FirstLabelOr(caps, list);
+}
+
+// What the file holds for a channel's value: the short code of a standard name, else the
+// offered label itself (the core library takes any name its capabilities list); "" for a
+// channel without a value, which is then left out.
+template <std::size_t N>
+std::string FileCode(const CNameCode (&table)[N], const std::string& value) {
+    const std::string code = CodeOfName(table, value, "");
+    return code.empty() ? value : code;
+}
+
 } // namespace
 
 CConnectorChannelHandler::CConnectorChannelHandler(CAdcLogicalDevice& device)
     : CChannelListHandler(device) {
     m_inputConfigs.fill(FirstLabelOr(device.m_pCaps, &CAdcCaps::InputConfigSel));
     m_dataOffsets.fill(FirstLabelOr(device.m_pCaps, &CAdcCaps::DataOffsetSel));
-    auto take = [](const CChannelValueList& list, auto& values, const auto& codes) {
+    auto take = [&device](const CChannelValueList& list, auto& values, const auto& codes,
+                          CCapsList CAdcCaps::*offered) {
         const CStringList& channels = list.channels.working;
         const CStringList& texts = list.values.working;
         for (std::size_t i = 0; i < channels.size() && i < texts.size(); ++i) {
             const int ch = ChannelNumber(channels[i]);
-            if (IsChannelIndex(ch)) values[ch] = NameOfCode(codes, texts[i]);
+            if (IsChannelIndex(ch))
+                values[ch] = OfferedLabel(device.m_pCaps, offered, NameOfCode(codes, texts[i]));
         }
     };
-    take(device.ChannelDataOffsetList, m_dataOffsets, kDataOffsetCodes);
-    take(device.ChannelInputConfigList, m_inputConfigs, kInputConfigCodes);
+    take(device.ChannelDataOffsetList, m_dataOffsets, kDataOffsetCodes, &CAdcCaps::DataOffsetSel);
+    take(device.ChannelInputConfigList, m_inputConfigs, kInputConfigCodes,
+         &CAdcCaps::InputConfigSel);
     for (int even = 0; even < kChannels; even += 2)
         if (m_inputConfigs[even] == kDifferential || m_inputConfigs[even + 1] == kDifferential)
             m_inputConfigs[even] = m_inputConfigs[even + 1] = kDifferential;
@@ -218,11 +239,16 @@ void CConnectorChannelHandler::StoreChannelLists(int first, int last, bool appen
     }
     for (int ch = std::max(first, 0); ch <= last && IsChannelIndex(ch); ++ch) {
         const std::string channel = std::to_string(ch);
-        configs.channels.working.push_back(channel);
-        configs.values.working.push_back(CodeOfName(kInputConfigCodes, m_inputConfigs[ch], "ERROR"));
+        const std::string config = FileCode(kInputConfigCodes, m_inputConfigs[ch]);
+        if (!config.empty()) {
+            configs.channels.working.push_back(channel);
+            configs.values.working.push_back(config);
+        }
         if ((ch & 1) && m_inputConfigs[ch] == kDifferential) continue;
+        const std::string offset = FileCode(kDataOffsetCodes, m_dataOffsets[ch]);
+        if (offset.empty()) continue;
         offsets.channels.working.push_back(channel);
-        offsets.values.working.push_back(CodeOfName(kDataOffsetCodes, m_dataOffsets[ch], "ERROR"));
+        offsets.values.working.push_back(offset);
     }
 }
 
@@ -232,10 +258,15 @@ void CConnectorChannelHandler::SaveRows() {
     // Without a terminal board nothing is known of the connectors: only the channels edited
     // in the grid are stored, over the device's own range.
     if (!boards && !m_pGrid) return;
-    // The per-channel lists take the place of the device-wide values; a value the board does
-    // not offer at all stays marked so.
-    if (!IsNotSupported(m_device.InputConfig.working)) m_device.InputConfig.working = "n/a";
-    if (!IsNotSupported(m_device.DataOffset.working)) m_device.DataOffset.working = "n/a";
+    // Where the capabilities take a value per channel, the per-channel lists take the place of
+    // the device-wide value; elsewhere the core library reads the device-wide value as one
+    // choice, which must stay one it offers. A value the board does not offer at all stays
+    // marked so.
+    auto perChannel = [](CSettingPair& value, const std::string& arbitrary) {
+        if (!IsNotSupported(value.working) && SameText(arbitrary, "YES")) value.working = "n/a";
+    };
+    perChannel(m_device.InputConfig, m_device.ArbInputConfig);
+    perChannel(m_device.DataOffset, m_device.ArbDataOffset);
     if (!boards) {
         int first = 0, last = -1;
         DeviceRange(&first, &last);
@@ -251,6 +282,7 @@ void CConnectorChannelHandler::SaveRows() {
         if (!board) continue;
         const int first = FirstChannel(k);
         for (int ch = first; ch < first + board->tcChannels && IsChannelIndex(ch); ++ch) {
+            if (TcType(ch).empty()) continue; // no types offered
             tc.channels.working.push_back(std::to_string(ch));
             tc.values.working.push_back(TcType(ch));
         }

@@ -31,12 +31,14 @@ const TermBoard* FindTermBoard(const std::string& panel, bool anyCase) {
     return nullptr;
 }
 
-// Rewrites a per-channel list as channels first..last with their thermocouple types.
+// Rewrites the thermocouple list as channels first..last with their types. Without types
+// offered (an empty type) the list stays empty: the core library would refuse any name.
 void StoreTcList(CAdcLogicalDevice& device, const CChannelListHandler& handler, int first,
                  int last) {
     device.TcList.channels.working.clear();
     device.TcList.values.working.clear();
     for (int ch = first; ch <= last; ++ch) {
+        if (handler.TcType(ch).empty()) continue;
         device.TcList.channels.working.push_back(std::to_string(ch));
         device.TcList.values.working.push_back(handler.TcType(ch));
     }
@@ -48,7 +50,7 @@ CTermBoardChannelHandler::CTermBoardChannelHandler(CAdcLogicalDevice& device)
     : CChannelListHandler(device) {
     // In DMA mode one thermocouple type serves every channel: the first one stored.
     const CStringList& types = device.TcList.values.working;
-    m_tcTypes.fill(types.empty() ? std::string(kDefaultTcType) : types.front());
+    m_tcTypes.fill(ThermocoupleType(types.empty() ? std::string() : types.front()));
     if (IsDmaMode()) return;
     const CStringList& channels = device.TcList.channels.working;
     for (std::size_t i = 0; i < channels.size() && i < types.size(); ++i)

@@ -5,6 +5,7 @@
 #include "adcdevice.hpp"
 #include "chanhandlertext.hpp"
 #include "channelrange.hpp"
+#include "logicaldeviceset.hpp"
 #include "prompts.hpp"
 
 namespace vcfg {
@@ -126,6 +127,15 @@ void CPanelChannelHandler::SetGain(int row, const CCellText& text) {
         m_pGrid->SetCell(r, IChannelGrid::kGain, gain, readOnly);
 }
 
+void CPanelChannelHandler::SaveRows() {
+    CChannelListHandler::SaveRows();
+    if (!m_pGrid) return;
+    const CDefaultAdcRange range =
+        DefaultAdcRange(m_device.m_nProductCode, m_device.InputConfig.working,
+                        m_device.ExpansionPanel.working, m_device.m_nPanelSlots);
+    if (range.applies && !range.maxEndChan.empty()) m_device.MaxEndChan.working = range.maxEndChan;
+}
+
 int CPanelChannelHandler::IsDifferential() {
     return SameText(m_strInputConfig, kDifferential) ? 1 : 0;
 }
@@ -165,13 +175,19 @@ void CPanelChannelHandler::SetInputConfig(int row, const CCellText& text) {
     m_strInputConfig = *text;
     const bool differential = IsDifferential() != 0;
     const bool dma = IsDmaMode();
-    for (int r = 0; r < RowCount(); ++r) {
+    // In DMA mode a list stays 0, 1, 2 ...: channels 8 to 15 stay where a panel's channels
+    // follow them (taking the gains of the channels they pair with), and go where the board
+    // has no more than its 8 differential inputs, as the question said.
+    const CStringList valid = BuildValidChannels();
+    for (int r = RowCount() - 1; r >= 0; --r) {
         const int ch = RowChannel(r);
         if (ch < 0 || ch > 15) continue;
         m_pGrid->SetCell(r, IChannelGrid::kInputConfig, m_strInputConfig, false);
         if (!differential || ch < 8) continue;
         if (!dma)
             ClearRow(r);
+        else if (std::find(valid.begin(), valid.end(), std::to_string(ch)) == valid.end())
+            m_pGrid->DeleteRow(r);
         else if (r >= 8)
             m_pGrid->SetCellText(r, IChannelGrid::kGain,
                                  m_pGrid->GetCellText(r - 8, IChannelGrid::kGain));

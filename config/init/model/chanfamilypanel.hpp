@@ -19,6 +19,10 @@ class CPanelChannelHandler : public CChannelListHandler {
     void SetInputConfig(int row, const CCellText& text) override;
     void SetTransducer(int row, const CCellText& text) override;
     const CStringList& BuildValidChannels() override;
+    // The base rows, then the device's range as loading gives it for the input configuration
+    // now chosen (16 channels single-ended, 8 differential), so that the next load reads the
+    // same list.
+    void SaveRows() override;
     // 1 when the input configuration is "DIFFERENTIAL" in any case.
     virtual int IsDifferential();
 

@@ -23,7 +23,8 @@ inline constexpr const char* kSingleEnded = "SINGLE_ENDED";
 inline constexpr const char* kPseudoDifferential = "PSEUDO_DIFFERENTIAL";
 inline constexpr const char* kVoltage = "Voltage";
 inline constexpr const char* kPlaceholder = "-";
-inline constexpr const char* kDefaultTcType = "BNBS";
+// What files of earlier versions hold for a thermocouple channel without a type of its own.
+inline constexpr const char* kUntypedTc = "BNBS";
 
 // A name and its code in the board initialization file's per-channel lists.
 struct CNameCode {

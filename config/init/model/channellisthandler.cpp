@@ -7,6 +7,7 @@
 #include "adcdevice.hpp"
 #include "chanhandlertext.hpp"
 #include "prompts.hpp"
+#include "vornplat/text.h"
 
 namespace vcfg {
 
@@ -31,7 +32,7 @@ CChannelListHandler::CChannelListHandler(CAdcLogicalDevice& device)
     const CStringList& panels = device.ExpansionPanel.working;
     for (int i = 0; i < kPanelRows; ++i)
         m_panelTypes[i] = static_cast<std::size_t>(i) < panels.size() ? panels[i] : kNone;
-    m_tcTypes.fill(kDefaultTcType);
+    m_tcTypes.fill(ThermocoupleType(""));
     const CStringList& channels = device.TcList.channels.working;
     const CStringList& types = device.TcList.values.working;
     for (std::size_t i = 0; i < channels.size() && i < types.size(); ++i)
@@ -56,7 +57,22 @@ std::string CChannelListHandler::TcType(int ch) const {
 }
 
 void CChannelListHandler::SetTcType(int ch, const std::string& type) {
-    if (IsChannelIndex(ch)) m_tcTypes[ch] = type;
+    if (IsChannelIndex(ch)) m_tcTypes[ch] = ThermocoupleType(type);
+}
+
+std::string CChannelListHandler::ThermocoupleType(const std::string& text) const {
+    const CCapsList* offered = m_device.m_pCaps ? &m_device.m_pCaps->TcSel : nullptr;
+    if (!offered || offered->empty() || !offered->front()) return std::string();
+    if (!text.empty() && !SameText(text, kUntypedTc)) {
+        for (const auto& entry : *offered)
+            if (entry && SameText(entry->m_label, text)) return entry->m_label;
+        // The core library takes the first type whose name contains the stored one.
+        const std::string wanted = vp::AsciiLowerCopy(text);
+        for (const auto& entry : *offered)
+            if (entry && vp::AsciiLowerCopy(entry->m_label).find(wanted) != std::string::npos)
+                return entry->m_label;
+    }
+    return offered->front()->m_label;
 }
 
 void CChannelListHandler::GetColumnHeaders(CStringList& titles) {

@@ -112,8 +112,15 @@ class CChannelListHandler {
     int AddChannelRow(int row, const std::string& channel, bool readOnly, const CCellText& gain);
     // The first panel type; "NONE" when there is none.
     const std::string& Panel() const { return m_panelTypes[0]; }
-    // Sets the thermocouple type of a channel (ignored outside 0..255).
+    // Sets the thermocouple type of a channel (ignored outside 0..255) to the type text
+    // stands for (ThermocoupleType).
     void SetTcType(int ch, const std::string& type);
+    // The thermocouple type a stored or typed text stands for: the TcSel label it names
+    // (equal in any case, else the first label that contains it, as the core library reads
+    // the file); for an untyped channel (no text, the old placeholder "BNBS", a name the
+    // capabilities do not offer) the first TcSel label, the type the core library gives a
+    // channel the file leaves out. "" when the capabilities offer no types.
+    std::string ThermocoupleType(const std::string& text) const;
 
     CAdcLogicalDevice& m_device;
     IChannelGrid* m_pGrid = nullptr;
@@ -127,6 +134,25 @@ class CChannelListHandler {
     std::array<std::string, kPanelRows> m_panelTypes;
     std::array<std::string, kChannels> m_tcTypes;
 };
+
+// The fixed gain a panel of type panel carries when no combo chooses it: stored when the type
+// offers that gain, else the first gain it offers (what the Expansion Panels dialog would
+// preselect); "1" for a type without fixed gains of its own.
+std::string OfferedPanelGain(const std::string& panel, const std::string& stored);
+
+// The OK of the Expansion Panels dialog, whose panel-type and fixed-gain combos the family's
+// handler filled: the device's panel list becomes the rows' types (up to the first "NONE"
+// after the first row); when the stored panels changed, the user is asked first and the
+// channel lists are reset. The panels are then applied with the gains of the combos. 1 when
+// applied; 0 when the user cancelled; -1, after a message, when the panels would give the
+// device channels beyond kMaxDeviceChannels (both leave the device unchanged). A device whose
+// family has no channel-list rules is left as it is.
+extern const char* const kMsgPanelsChanged;
+int ApplyExpansionPanels(CAdcLogicalDevice& device, CComboColumn panels, CComboColumn gains);
+
+// The channels a device's per-channel lists can hold in the board initialization file: the
+// core library keeps 128 channel and value pairs.
+inline constexpr int kMaxDeviceChannels = 128;
 
 // A new handler of the device's family, or null for a product code that has none.
 std::unique_ptr<CChannelListHandler> CreateChannelListHandler(CAdcLogicalDevice& device);

@@ -2,11 +2,12 @@
 // the Expansion Panels dialog, the fixed gains each panel type offers, and the panel channels
 // with their fixed gains that the first panel brings.
 #include <algorithm>
-#include <iterator>
+#include <utility>
 
 #include "adcdevice.hpp"
 #include "chanhandlertext.hpp"
 #include "channellisthandler.hpp"
+#include "prompts.hpp"
 
 namespace vcfg {
 
@@ -89,6 +90,96 @@ std::string ComboText(CComboColumn combos, int index) {
 }
 
 } // namespace
+
+namespace {
+
+// %d: the number of channels.
+constexpr const char* kMsgTooManyPanelChannels =
+    "These panels would give the device %d channels; it can hold no more than 128.\n\n"
+    "Choose fewer panels.";
+
+// The channels the family's rules give the device with panels (its per-channel input
+// configurations dropped when reset, as a change of the panels does); the device is left as
+// it was.
+int PanelChannelCount(CAdcLogicalDevice& d, const CStringList& panels, bool reset) {
+    CStringList storedPanels = std::exchange(d.ExpansionPanel.working, panels);
+    CChannelValueList storedConfigs = d.ChannelInputConfigList;
+    if (reset) {
+        d.ChannelInputConfigList.channels.working.clear();
+        d.ChannelInputConfigList.values.working.clear();
+    }
+    int count = 0;
+    if (std::unique_ptr<CChannelListHandler> trial = CreateChannelListHandler(d)) {
+        const CStringList& valid = trial->BuildValidChannels();
+        if (!valid.empty()) count = ChannelNumber(valid.back()) + 1;
+    }
+    d.ExpansionPanel.working = std::move(storedPanels);
+    d.ChannelInputConfigList = std::move(storedConfigs);
+    return count;
+}
+
+} // namespace
+
+const char* const kMsgPanelsChanged =
+    "Panels have changed.\nAll channel lists will be reset.\n\nContinue?";
+
+int ApplyExpansionPanels(CAdcLogicalDevice& d, CComboColumn panels, CComboColumn gains) {
+    const int rows = static_cast<int>(panels.size());
+    // Only the first rows can be shown; panels stored beyond them stay as they are.
+    const int panelSlots = std::clamp(d.m_nPanelSlots, 0, rows);
+    const CStringList& stored = d.ExpansionPanel.working;
+
+    bool changed = false;
+    for (int row = 0; row < panelSlots && static_cast<std::size_t>(row) < stored.size(); ++row)
+        if (stored[static_cast<std::size_t>(row)] != ComboText(panels, row)) {
+            changed = true;
+            break;
+        }
+
+    CStringList chosen;
+    bool ended = false;
+    for (int row = 0; row < panelSlots && !ended; ++row) {
+        const std::string type = ComboText(panels, row);
+        ended = type == kNone && row >= 1;
+        if (!ended) chosen.push_back(type);
+    }
+    if (!ended && static_cast<int>(chosen.size()) == rows)
+        for (std::size_t i = static_cast<std::size_t>(rows);
+             i < stored.size() && static_cast<int>(i) < d.m_nPanelSlots; ++i)
+            chosen.push_back(stored[i]);
+
+    const int channels = PanelChannelCount(d, chosen, changed);
+    if (channels > kMaxDeviceChannels) {
+        Message(FormatChannelMessage(kMsgTooManyPanelChannels, channels), MsgButtons::Ok,
+                MsgIcon::Exclamation);
+        return -1;
+    }
+    if (changed) {
+        if (Message(kMsgPanelsChanged, MsgButtons::OkCancel) != kIdOk) return 0;
+        d.ChannelList.working = {"0"};
+        d.GainList.working = {"1"};
+        d.ChannelInputConfigList.channels.working.clear();
+        d.ChannelInputConfigList.values.working.clear();
+        d.ChannelTypeList.channels.working.clear();
+        d.ChannelTypeList.values.working.clear();
+    }
+    d.ExpansionPanel.working = std::move(chosen);
+
+    // The rules read the panel list when they are made, so a fresh handler applies it.
+    if (std::unique_ptr<CChannelListHandler> apply = CreateChannelListHandler(d)) {
+        apply->ApplyPanels(panels, gains);
+        apply->SaveRows();
+    }
+    return 1;
+}
+
+std::string OfferedPanelGain(const std::string& panel, const std::string& stored) {
+    const FixedGains* offered = FindFixedGains(panel);
+    if (!offered || !offered->gains[0]) return "1";
+    for (const char* gain : offered->gains)
+        if (gain && stored == gain) return stored;
+    return offered->gains[0];
+}
 
 void CChannelListHandler::FillPanelCombos(CComboColumn panels, CComboColumn gains, int count) {
     const int slots = m_device.m_nPanelSlots;
@@ -173,16 +264,8 @@ std::string CChannelListHandler::GetPanelFixedGain(int) {
 void CChannelListHandler::ApplyPanels(CComboColumn, CComboColumn gains) {
     // Without combos (a device being loaded) the adjustable panel keeps the gain stored for
     // its first adjustable channel, as long as the panel offers that gain.
-    std::string adjustable = "1";
-    if (At(gains, 0)) {
-        adjustable = ComboText(gains, 0);
-    } else {
-        const std::string stored = GetPanelFixedGain(0);
-        const FixedGains* offered = FindFixedGains("K6031TCEX");
-        if (std::any_of(std::begin(offered->gains), std::end(offered->gains),
-                        [&](const char* g) { return g && stored == g; }))
-            adjustable = stored;
-    }
+    const std::string adjustable =
+        At(gains, 0) ? ComboText(gains, 0) : OfferedPanelGain("K6031TCEX", GetPanelFixedGain(0));
     m_device.PanelChannelList.working.clear();
     m_device.PanelGainList.working.clear();
     m_device.m_nPanelGainCount = 0;

@@ -56,6 +56,46 @@ std::string SlotRange(int slots, int perSlot, const char* fallback) {
 
 } // namespace
 
+CDefaultAdcRange DefaultAdcRange(long long code, const std::string& inputConfig,
+                                 const CStringList& panels, int slots) {
+    const auto row =
+        std::find_if(std::begin(kProductRanges), std::end(kProductRanges),
+                     [&](const ProductRange& r) { return code >= r.first && code <= r.last; });
+    if (row == std::end(kProductRanges)) return {};
+    const bool differential = vp::AsciiIEquals(inputConfig, "DIFFERENTIAL");
+    // A device without any panel has nothing attached to its inputs.
+    const std::string firstPanel = panels.empty() ? "NONE" : panels.front();
+    CDefaultAdcRange range{true, {}};
+    switch (row->rule) {
+    case RangeRule::TerminalBoard:
+        range.applies = false;
+        for (const TerminalBoardRange& tb : kTerminalBoards) {
+            if (!vp::AsciiIEquals(firstPanel, tb.panel)) continue;
+            range.maxEndChan = differential ? tb.differential : tb.single;
+            range.applies = true;
+        }
+        break;
+    case RangeRule::PanelOrNone:
+        range.maxEndChan = !vp::AsciiIEquals(firstPanel, "NONE") ? "31" : differential ? "7" : "15";
+        break;
+    case RangeRule::SixteenInputs:
+        range.maxEndChan = differential ? "7" : "15";
+        break;
+    case RangeRule::EightInputs:
+        range.maxEndChan = "7";
+        break;
+    case RangeRule::EightPerSlot:
+        range.maxEndChan = SlotRange(slots, 8, "8");
+        break;
+    case RangeRule::ThirtyTwoPerSlot:
+        range.maxEndChan = SlotRange(slots, differential ? 16 : 32, "15");
+        break;
+    case RangeRule::Connectors:
+        break;
+    }
+    return range;
+}
+
 int CLogicalDeviceSet::SetDefaultAdcChannelRange(CBoardNode* board, const CAdcCaps*,
                                                  CAdcLogicalDevice* device) {
     if (!device) return 0;
@@ -63,47 +103,11 @@ int CLogicalDeviceSet::SetDefaultAdcChannelRange(CBoardNode* board, const CAdcCa
     long long code = 0;
     if (board && board->GetCaps())
         code = ParseCNumber(ValueOf(board->GetCaps()->MfgProductId)).value_or(0);
-    const auto row =
-        std::find_if(std::begin(kProductRanges), std::end(kProductRanges),
-                     [&](const ProductRange& r) { return code >= r.first && code <= r.last; });
-    if (row != std::end(kProductRanges)) {
-        const bool differential = vp::AsciiIEquals(d.InputConfig.committed, "DIFFERENTIAL");
-        // A device without any panel has nothing attached to its inputs.
-        const std::string firstPanel =
-            d.ExpansionPanel.committed.empty() ? "NONE" : d.ExpansionPanel.committed.front();
-        bool unchanged = false;
-        std::string last;
-        switch (row->rule) {
-        case RangeRule::TerminalBoard:
-            unchanged = true;
-            for (const TerminalBoardRange& tb : kTerminalBoards) {
-                if (!vp::AsciiIEquals(firstPanel, tb.panel)) continue;
-                last = differential ? tb.differential : tb.single;
-                unchanged = false;
-            }
-            break;
-        case RangeRule::PanelOrNone:
-            last = !vp::AsciiIEquals(firstPanel, "NONE") ? "31" : differential ? "7" : "15";
-            break;
-        case RangeRule::SixteenInputs:
-            last = differential ? "7" : "15";
-            break;
-        case RangeRule::EightInputs:
-            last = "7";
-            break;
-        case RangeRule::EightPerSlot:
-            last = SlotRange(d.m_nPanelSlots, 8, "8");
-            break;
-        case RangeRule::ThirtyTwoPerSlot:
-            last = SlotRange(d.m_nPanelSlots, differential ? 16 : 32, "15");
-            break;
-        case RangeRule::Connectors:
-            break;
-        }
-        if (!unchanged) {
-            d.MinStartChan = "0";
-            if (!last.empty()) d.MaxEndChan.committed = last;
-        }
+    const CDefaultAdcRange range =
+        DefaultAdcRange(code, d.InputConfig.committed, d.ExpansionPanel.committed, d.m_nPanelSlots);
+    if (range.applies) {
+        d.MinStartChan = "0";
+        if (!range.maxEndChan.empty()) d.MaxEndChan.committed = range.maxEndChan;
     }
     d.MaxEndChan.working = d.MaxEndChan.committed;
     return 1;

@@ -19,6 +19,17 @@
 
 namespace vcfg {
 
+// The default channel range of an analog-input device by its board's product code, its input
+// configuration, its expansion panels and its number of panel slots: applies when the code
+// has a rule (MinStartChan is then "0"); maxEndChan is empty where the rule leaves
+// MaxEndChan to the channel-list rules.
+struct CDefaultAdcRange {
+    bool applies = false;
+    std::string maxEndChan;
+};
+CDefaultAdcRange DefaultAdcRange(long long code, const std::string& inputConfig,
+                                 const CStringList& panels, int slots);
+
 class CBoardNode;
 
 class CLogicalDeviceSet {

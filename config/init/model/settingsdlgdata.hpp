@@ -4,12 +4,15 @@
 // against the records alone.
 //
 // A choice list is a capabilities selection list owned by the caller; null or empty means that
-// the setting is not offered. Flags are 0 or 1.
+// the setting is not offered. Flags are 0 or 1. A value "NotSupported" is a setting the
+// device's capabilities do not offer: its control is disabled and the value stays. The
+// number rules hold the limits of the device's capabilities; OK takes only numbers they allow.
 #pragma once
 
 #include <string>
 
 #include "capsentry.hpp"
+#include "numberfield.hpp"
 
 namespace vcfg {
 
@@ -30,6 +33,8 @@ struct CBufferConfigData {
     int m_bAutoInit = 0;           // check 1001
     int m_bPackedData = 0;         // check 1020
     int m_bPackedOffered = 0;      // input: "Pack Data?" is enabled
+    CNumberRule m_numOfBuffersRule;
+    CNumberRule m_bufferSizeRule;
 };
 
 // Two choices: Data Tranfer Configurations (144) and Gate Selections (154).
@@ -70,6 +75,7 @@ struct CClockData {
     std::string m_strRateUnits;         // combo 1010
     int m_nProductCode = 0;             // input: the board's product code
     std::string m_strClockingRate;      // edit 1003
+    CNumberRule m_rateRule{NumberForm::Real, {}, {}}; // in hertz
 };
 
 // Trigger Selections (153).
@@ -87,6 +93,8 @@ struct CTriggerData {
     std::string m_strTrigRate;      // edit 1003
     std::string m_strPostSamples;   // edit 1004
     int m_bPostSamplesOffered = 1;  // input: the kind has post-sample counts
+    CNumberRule m_rateRule{NumberForm::Real, {}, {}}; // in hertz
+    CNumberRule m_postSamplesRule;
 };
 
 // Burst Selections (155).
@@ -96,6 +104,8 @@ struct CBurstData {
     std::string m_strRateUnits;   // combo 1008
     std::string m_strBurstRate;   // edit 1003
     std::string m_strBurstLength; // edit 1004
+    CNumberRule m_rateRule{NumberForm::Real, {}, {}}; // in hertz
+    CNumberRule m_lengthRule;
 };
 
 // Filter Selections (156).
@@ -103,6 +113,7 @@ struct CFilterData {
     const CCapsList* m_pFilterTypeSel = nullptr;
     std::string m_strFilterType; // combo 1007
     std::string m_strFilterFreq; // edit 1003
+    CNumberRule m_freqRule{NumberForm::Real, {}, {}}; // in hertz
 };
 
 // Counter Parameters (142).

@@ -82,17 +82,19 @@ constexpr unsigned KindBit(DeviceKind kind) {
     return 1u << static_cast<unsigned>(kind);
 }
 
-// A choice list of the device's capabilities by its name; null when the capabilities (or
-// their class) have no such list.
-#define VCFG_SEL(device, name)                                                                     \
-    SelOf((device).m_pCaps, [](const auto& caps) -> const CCapsList* {                             \
+// A member of the device's capabilities by its key name, of Type (a choice list or a value);
+// null when the capabilities (or their class) have no such member.
+#define VCFG_CAPS_MEMBER(device, name, Type)                                                       \
+    CapsMember<Type>((device).m_pCaps, [](const auto& caps) -> const Type* {                       \
         if constexpr (requires { caps.name; })                                                     \
             return &caps.name;                                                                     \
         else                                                                                       \
             return nullptr;                                                                        \
     })
+#define VCFG_SEL(device, name) VCFG_CAPS_MEMBER(device, name, CCapsList)
+#define VCFG_VALUE(device, name) VCFG_CAPS_MEMBER(device, name, CCapsValue)
 
-template <class Caps, class Pick> const CCapsList* SelOf(const Caps* caps, Pick pick) {
+template <class Type, class Caps, class Pick> const Type* CapsMember(const Caps* caps, Pick pick) {
     return caps ? pick(*caps) : nullptr;
 }
 
@@ -157,6 +159,8 @@ template <class D> void RunFieldDialog(D& d, SettingEditor e, CSettingDialogs& d
         // Kinds without packed data show the box unchecked and disabled.
         v.m_bPackedData = Checked(d, "PackedData");
         v.m_bPackedOffered = WorkingPair(d, "PackedData") && !IsNotSupported(Get(d, "PackedData"));
+        v.m_numOfBuffersRule = BufferRule(VCFG_VALUE(d, MinBuffers), VCFG_VALUE(d, MaxBuffers));
+        v.m_bufferSizeRule = BufferRule(VCFG_VALUE(d, MinBufferSize), VCFG_VALUE(d, MaxBufferSize));
         if (!run()) break;
         putCheck("AutoInitBuffers", v.m_bAutoInit);
         putCheck("PackedData", v.m_bPackedData);
@@ -228,6 +232,8 @@ template <class D> void RunFieldDialog(D& d, SettingEditor e, CSettingDialogs& d
         v.m_strRateUnits = Get(d, "ClockingRateUnits");
         v.m_strClockingRate = Get(d, "ClockingRate");
         v.m_nProductCode = ProductCodeOf(d);
+        v.m_rateRule =
+            HertzRule(VCFG_VALUE(d, MinClockingRateHz), VCFG_VALUE(d, MaxClockingRateHz));
         if (!run()) break;
         put("ClockOutput", v.m_strClockOutput);
         put("ClockMode", v.m_strClockMode);
@@ -253,6 +259,9 @@ template <class D> void RunFieldDialog(D& d, SettingEditor e, CSettingDialogs& d
         // The digital kinds have no post-sample count: the edit shows nothing and is disabled.
         v.m_strPostSamples = Get(d, "PostSampleCounts");
         v.m_bPostSamplesOffered = WorkingPair(d, "PostSampleCounts") != nullptr;
+        v.m_rateRule = HertzRule(VCFG_VALUE(d, MinTrigRate), VCFG_VALUE(d, MaxTrigRate));
+        v.m_postSamplesRule =
+            WholeRule(VCFG_VALUE(d, MinPostSampleCounts), VCFG_VALUE(d, MaxPostSampleCounts));
         if (!run()) break;
         put("TrigOutput", v.m_strTrigOutput);
         put("TrigMode", v.m_strTrigMode);
@@ -271,6 +280,8 @@ template <class D> void RunFieldDialog(D& d, SettingEditor e, CSettingDialogs& d
         v.m_strRateUnits = Get(d, "BurstRateUnits");
         v.m_strBurstRate = Get(d, "BurstClkRate");
         v.m_strBurstLength = Get(d, "BurstLength");
+        v.m_rateRule = HertzRule(VCFG_VALUE(d, MinBurstClkRate), VCFG_VALUE(d, MaxBurstClkRate));
+        v.m_lengthRule = WholeRule(VCFG_VALUE(d, MinBurstLength), VCFG_VALUE(d, MaxBurstLength));
         if (!run()) break;
         put("BurstMode", v.m_strBurstMode);
         put("BurstRateUnits", v.m_strRateUnits);
@@ -283,6 +294,7 @@ template <class D> void RunFieldDialog(D& d, SettingEditor e, CSettingDialogs& d
         v.m_pFilterTypeSel = VCFG_SEL(d, FilterTypeSel);
         v.m_strFilterType = Get(d, "FilterType");
         v.m_strFilterFreq = Get(d, "FilterFreq");
+        v.m_freqRule = HertzRule(VCFG_VALUE(d, MinFilterFreqHz), VCFG_VALUE(d, MaxFilterFreqHz));
         if (!run()) break;
         put("FilterType", v.m_strFilterType);
         put("FilterFreq", v.m_strFilterFreq);
@@ -304,6 +316,8 @@ template <class D> void RunFieldDialog(D& d, SettingEditor e, CSettingDialogs& d
 }
 
 #undef VCFG_SEL
+#undef VCFG_VALUE
+#undef VCFG_CAPS_MEMBER
 
 template <class D>
 int EditSetting(D& d, DeviceKind kind, unsigned itemData, CSettingDialogs& dialogs) {

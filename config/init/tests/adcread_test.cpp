@@ -266,7 +266,8 @@ TEST_F(AdcReadTest, PerChannelListsAndPanelGains) {
     EXPECT_EQ(d->ChannelDataOffsetList.channels.committed, CStringList{"3"});
     EXPECT_EQ(d->ChannelDataOffsetList.values.committed, CStringList{"bip"});
     EXPECT_EQ(d->ChannelTypeList.values.committed, CStringList{"TCi"});
-    EXPECT_TRUE(d->TcList.channels.committed.empty()); // written, never read
+    EXPECT_EQ(d->TcList.channels.committed, CStringList{"1"});
+    EXPECT_EQ(d->TcList.values.committed, CStringList{"K"});
     EXPECT_EQ(d->PanelChannelList.committed, (CStringList{"16", "17", "18"}));
     EXPECT_EQ(d->PanelGainList.committed, (CStringList{"1", "200", "1"}));
     EXPECT_EQ(d->PanelGainList.working, d->PanelGainList.committed);

@@ -115,15 +115,18 @@ TEST_F(ChainTest, OnePanelAndNone) {
     EXPECT_EQ(device->PanelChannelList.working, Range(0, 15));
 }
 
-TEST_F(ChainTest, WithoutCombosEveryPanelGetsGainOne) {
-    Device(512, {"K6031TCEX", "K6031CSEX"});
-    device->PanelChannelList.working = Range(0, 31);
-    device->PanelGainList.working = Strings(32, "10");
+// Loading a device applies its panels without combos: each keeps the gain stored for it
+// when its type carries that gain, else the type's first gain.
+TEST_F(ChainTest, WithoutCombosEveryPanelKeepsAGainItsTypeCarries) {
+    Device(512, {"K6031TCEX", "K6031CSEX", "K6031CLEX"});
+    device->PanelChannelList.working = Range(0, 47);
+    device->PanelGainList.working = Strings(48, "10");
     auto handler = CreateChannelListHandler(*device);
     EXPECT_EQ(handler->GetPanelFixedGain(0), "10");
     handler->ApplyPanels({}, {});
-    EXPECT_EQ(device->PanelGainList.working, Strings(32, "1"));
-    EXPECT_EQ(handler->GetPanelFixedGain(1), "1");
+    EXPECT_EQ(device->PanelGainList.working,
+              Join(Join(Strings(16, "10"), Strings(16, "50")), Strings(16, "5")));
+    EXPECT_EQ(handler->GetPanelFixedGain(1), "50");
     EXPECT_EQ(handler->GetPanelFixedGain(12), "1");
 }
 

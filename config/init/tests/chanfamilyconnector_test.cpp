@@ -14,7 +14,12 @@ constexpr const char* kPairMsg5 =
 
 class ConnectorTest : public ChannelRulesTest {
   protected:
-    ConnectorTest() : grid5(5) {}
+    // The boards take an input configuration and a data offset per channel.
+    ConnectorTest() : grid5(5) {
+        Labels(caps.InputConfigSel, {"SINGLE_ENDED", "DIFFERENTIAL", "PSEUDO_DIFFERENTIAL"});
+        Value(caps.ArbInputConfig, "YES");
+        Value(caps.ArbDataOffset, "YES");
+    }
     CConnectorChannelHandler& Connector(const std::unique_ptr<CChannelListHandler>& h) {
         return dynamic_cast<CConnectorChannelHandler&>(*h);
     }
@@ -129,11 +134,14 @@ TEST_F(ConnectorTest, StoredPerChannelValuesAreTranslatedAndPaired) {
     EXPECT_EQ(c.ChannelInputConfig(6), "PSEUDO_DIFFERENTIAL");
     EXPECT_EQ(c.ChannelInputConfig(0), "SINGLE_ENDED");
     EXPECT_EQ(c.ChannelDataOffset(1), "UNIPOLAR");
-    EXPECT_EQ(c.ChannelDataOffset(2), "WEIRD");
+    // Values the capabilities do not offer become the first offered one, which the core
+    // library would give the channel, instead of a name it refuses.
+    EXPECT_EQ(c.ChannelInputConfig(8), "SINGLE_ENDED");
+    EXPECT_EQ(c.ChannelDataOffset(2), "BIPOLAR");
     handler->SaveRows();
-    EXPECT_EQ(device->ChannelInputConfigList.values.working[8], "ERROR");
+    EXPECT_EQ(device->ChannelInputConfigList.values.working[8], "SE");
     EXPECT_EQ(device->ChannelInputConfigList.values.working[6], "PD");
-    EXPECT_EQ(device->ChannelDataOffsetList.values.working[2], "ERROR");
+    EXPECT_EQ(device->ChannelDataOffsetList.values.working[2], "BIP");
 }
 
 TEST_F(ConnectorTest, TransducerAndDataOffsetCells) {
@@ -143,7 +151,7 @@ TEST_F(ConnectorTest, TransducerAndDataOffsetCells) {
     handler->Attach(&grid5);
     EXPECT_EQ(grid5(0, 2).text, "DIFFERENTIAL");
     EXPECT_TRUE(grid5(0, 2).readOnly);
-    EXPECT_EQ(grid5(0, 3).text, "BNBS");
+    EXPECT_EQ(grid5(0, 3).text, "J");
     EXPECT_FALSE(grid5(0, 3).readOnly);
     EXPECT_EQ(grid5(1, 3).text, "Voltage");
     EXPECT_TRUE(grid5(1, 3).readOnly);
@@ -193,6 +201,25 @@ TEST_F(ConnectorTest, WithoutAnyKnownTerminalBoardTheDeviceKeepsItsRange) {
     handler->SaveRows();
     EXPECT_EQ(device->ChannelInputConfigList.channels.working, Range(0, 127));
     EXPECT_EQ(device->InputConfig.working, "n/a");
+}
+
+// Capabilities that take one input configuration and one data offset for the whole device
+// (no ArbInputConfig, no ArbDataOffset): the device-wide values stay choices the core library
+// reads, and without data offsets offered no per-channel offsets are stored.
+TEST_F(ConnectorTest, DeviceWideValuesStayChoicesWhereTheCapabilitiesTakeNoneperChannel) {
+    caps.ArbInputConfig.reset();
+    caps.ArbDataOffset.reset();
+    caps.DataOffsetSel.clear();
+    Device(7200);
+    device->InputConfig.working = "DIFFERENTIAL";
+    auto handler = CreateChannelListHandler(*device);
+    handler->Attach(&grid5);
+    handler->ApplyPanels({}, {});
+    handler->SaveRows();
+    EXPECT_EQ(device->InputConfig.working, "DIFFERENTIAL");
+    EXPECT_EQ(device->DataOffset.working, "NotSupported");
+    EXPECT_EQ(device->ChannelInputConfigList.channels.working, Range(0, 7));
+    EXPECT_TRUE(device->ChannelDataOffsetList.channels.working.empty());
 }
 
 TEST_F(ConnectorTest, ANotSupportedInputConfigurationStaysMarked) {

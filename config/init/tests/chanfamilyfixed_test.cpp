@@ -202,7 +202,9 @@ TEST_F(FixedEightTest, CellsByFamily) {
         EXPECT_EQ(Messages(), Strings{kInvalidMsg}) << c.code;
         EXPECT_EQ(g(1, 2).text, c.config) << c.code;
         EXPECT_TRUE(g(1, 2).readOnly) << c.code;
-        EXPECT_EQ(g(1, 3).text, c.transducer ? c.transducer : "BNBS") << c.code;
+        // An untyped thermocouple shows the first type offered, the one the core library
+        // gives it.
+        EXPECT_EQ(g(1, 3).text, c.transducer ? c.transducer : "J") << c.code;
         EXPECT_EQ(g(1, 3).readOnly, c.transducer != nullptr) << c.code;
     }
 }
@@ -220,8 +222,7 @@ TEST_F(FixedEightTest, ThermocoupleBoardStoresEveryChannelsType) {
     EXPECT_EQ(grid(1, 3).text, "T");
     handler->SaveRows();
     EXPECT_EQ(device->TcList.channels.working, Range(0, 7));
-    EXPECT_EQ(device->TcList.values.working,
-              (Strings{"BNBS", "BNBS", "BNBS", "K", "BNBS", "BNBS", "T", "BNBS"}));
+    EXPECT_EQ(device->TcList.values.working, (Strings{"J", "J", "J", "K", "J", "J", "T", "J"}));
 }
 
 } // namespace

@@ -103,8 +103,8 @@ TEST_F(DmaFamilyTest, DifferentialWithAPanelSkipsChannelsEightToFifteen) {
     EXPECT_EQ(handler->BuildValidChannels(), Range(0, 31));
 }
 
-TEST_F(DmaFamilyTest, InDmaModeTheSwitchKeepsTheRowsAndCopiesGains) {
-    Device(16, {"NONE"});
+TEST_F(DmaFamilyTest, InDmaModeTheSwitchKeepsTheRowsAPanelFollowsAndCopiesGains) {
+    Device(16, {"K6031HLEX"});
     Dma();
     SetList(Range(0, 11), Strings(12, "2"));
     auto handler = Attach(grid);
@@ -114,6 +114,24 @@ TEST_F(DmaFamilyTest, InDmaModeTheSwitchKeepsTheRowsAndCopiesGains) {
     EXPECT_EQ(grid.Channels(), Range(0, 11));
     EXPECT_EQ(grid(9, 1).text, "5");
     EXPECT_EQ(grid(9, 2).text, "DIFFERENTIAL");
+}
+
+// Without a panel the board has only its 8 differential inputs: the channels above them go,
+// as the question said, and the list stays a run from 0 within the device's range.
+TEST_F(DmaFamilyTest, InDmaModeTheSwitchRemovesTheChannelsTheBoardNoLongerHas) {
+    for (int code : {16, 48, 144}) {
+        Device(code, {"NONE"});
+        Dma();
+        SetList(Range(0, 11), Strings(12, "2"));
+        MemoryGrid g;
+        auto handler = Attach(g);
+        prompts.Answer(kIdYes);
+        handler->SetInputConfig(0, std::string("DIFFERENTIAL"));
+        EXPECT_EQ(g.Channels(), Range(0, 7)) << code;
+        handler->SaveRows();
+        EXPECT_EQ(device->ChannelList.working, Range(0, 7)) << code;
+        EXPECT_EQ(device->MaxEndChan.working, "7") << code;
+    }
 }
 
 TEST_F(DmaFamilyTest, RightClickInDmaModeEditsTheRange) {

@@ -161,7 +161,7 @@ TEST_F(HandlerBaseTest, ConstructionCopiesThePanelsAndThermocoupleTypes) {
     EXPECT_EQ(handler.PanelType(8), "");
     EXPECT_EQ(handler.TcType(3), "K");
     EXPECT_EQ(handler.TcType(255), "J");
-    EXPECT_EQ(handler.TcType(0), "BNBS");
+    EXPECT_EQ(handler.TcType(0), "J"); // untyped: the first type offered
     EXPECT_EQ(handler.TcType(256), "");
 }
 

@@ -69,7 +69,8 @@ const LoadCase kCases[] = {
      Range(0, 47), Strings(48, "1"), "47", {"0", "32"}, {"SE", "DI"}, {}},
     {"panel chain, differential", "528", "K6031HLEX,K6031CLEX", 2,
      "ExpansionPanel0=K6031HLEX\nExpansionPanel1=K6031CLEX\nChannelInputConfigList0=0(DI)\n",
-     Range(0, 31), Strings(32, "1"), "31", {"0", "16"}, {"DI", "DI"}, {}},
+     // the current-loop panel carries its fixed gain, whatever the file had for it
+     Range(0, 31), Join(Strings(16, "1"), Strings(16, "5")), "31", {"0", "16"}, {"DI", "DI"}, {}},
     {"two connectors", "7202", "QBX_TB7200_64,QBX_TB7200_TC", 2,
      "ExpansionPanel0=QBX_TB7200_64\nExpansionPanel1=QBX_TB7200_TC\n", Range(0, 127),
      Join(Join(Strings(64, "1"), Strings(16, "200")), Strings(48, "1")), "127",

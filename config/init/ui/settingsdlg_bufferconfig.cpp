@@ -36,18 +36,25 @@ CBufferConfigDlg::CBufferConfigDlg(QWidget* parent)
 void CBufferConfigDlg::Load() {
     // Without methods to offer the combo stays empty but enabled.
     FillChoiceCombo(m_notifyMethod, m_pNotifySel, m_strNotifyMethod, true);
-    m_numOfBuffers->setText(ToQ(m_strNumOfBuffers));
-    m_bufferSize->setText(ToQ(m_strBufferSize));
+    LoadNumberEdit(m_numOfBuffers, m_strNumOfBuffers);
+    LoadNumberEdit(m_bufferSize, m_strBufferSize);
     m_autoInit->setChecked(m_bAutoInit != 0);
     m_errOnOverrun->setChecked(m_bErrOnOverrun != 0);
     m_packedData->setChecked(m_bPackedData != 0);
     m_packedData->setEnabled(m_bPackedOffered == 1);
 }
 
+void CBufferConfigDlg::accept() {
+    if (!TakeNumbers({{m_numOfBuffers, "Number of Buffers", m_numOfBuffersRule, m_strNumOfBuffers},
+                      {m_bufferSize, "Buffer Size", m_bufferSizeRule, m_strBufferSize}}))
+        return;
+    CDataDialog::accept();
+}
+
 void CBufferConfigDlg::Store() {
     TakeChoice(m_notifyMethod, m_strNotifyMethod);
-    m_strNumOfBuffers = m_numOfBuffers->text().toStdString();
-    m_strBufferSize = m_bufferSize->text().toStdString();
+    if (m_numOfBuffers->isEnabled()) m_strNumOfBuffers = m_numOfBuffers->text().toStdString();
+    if (m_bufferSize->isEnabled()) m_strBufferSize = m_bufferSize->text().toStdString();
     m_bAutoInit = m_autoInit->isChecked() ? 1 : 0;
     m_bErrOnOverrun = m_errOnOverrun->isChecked() ? 1 : 0;
     m_bPackedData = m_packedData->isChecked() ? 1 : 0;

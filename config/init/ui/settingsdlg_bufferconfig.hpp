@@ -19,6 +19,8 @@ class CBufferConfigDlg : public CDataDialog, public CBufferConfigData {
 
     void Load() override;
     void Store() override;
+    // Refuses numbers the capabilities do not allow; the dialog then stays open.
+    void accept() override;
 
   private:
     QComboBox* m_notifyMethod;

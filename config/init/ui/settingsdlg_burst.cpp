@@ -31,15 +31,24 @@ void CBurstDlg::Load() {
     m_rateUnits->clear();
     m_rateUnits->setEnabled(false);
     if (AddRateUnits(m_rateUnits, m_pBurstModeSel, m_strRateUnits)) m_rateUnits->setEnabled(true);
-    m_burstRate->setText(ToQ(m_strBurstRate));
-    m_burstLength->setText(ToQ(m_strBurstLength));
+    DisableWhenNotSupported(m_rateUnits, m_strRateUnits);
+    LoadNumberEdit(m_burstRate, m_strBurstRate);
+    LoadNumberEdit(m_burstLength, m_strBurstLength);
+}
+
+void CBurstDlg::accept() {
+    if (!TakeNumbers({RateEdit(m_burstRate, "Burst Rate", m_rateRule, m_strBurstRate, m_rateUnits,
+                               m_strRateUnits),
+                      {m_burstLength, "Burst Length", m_lengthRule, m_strBurstLength}}))
+        return;
+    CDataDialog::accept();
 }
 
 void CBurstDlg::Store() {
     TakeChoice(m_burstMode, m_strBurstMode);
     TakeChoice(m_rateUnits, m_strRateUnits);
-    m_strBurstRate = m_burstRate->text().toStdString();
-    m_strBurstLength = m_burstLength->text().toStdString();
+    if (m_burstRate->isEnabled()) m_strBurstRate = m_burstRate->text().toStdString();
+    if (m_burstLength->isEnabled()) m_strBurstLength = m_burstLength->text().toStdString();
 }
 
 } // namespace vcfg

@@ -42,8 +42,7 @@ void CClockDlg::Load() {
 
     m_rateUnits->clear();
     m_rateUnits->setEnabled(true);
-    m_clockingRate->setText(ToQ(m_strClockingRate));
-    m_clockingRate->setEnabled(true);
+    LoadNumberEdit(m_clockingRate, m_strClockingRate);
     if (m_pClockSourceSel && !m_pClockSourceSel->empty()) {
         FillChoiceCombo(m_clockSource, m_pClockSourceSel, m_strClockSource);
         AddRateUnits(m_rateUnits, m_pClockSourceSel, m_strRateUnits);
@@ -62,6 +61,14 @@ void CClockDlg::Load() {
         m_rateUnits->setCurrentIndex(0);
         m_rateUnits->setEnabled(false);
     }
+    DisableWhenNotSupported(m_rateUnits, m_strRateUnits);
+}
+
+void CClockDlg::accept() {
+    if (!TakeNumbers({RateEdit(m_clockingRate, "Clock Rate", m_rateRule, m_strClockingRate,
+                               m_rateUnits, m_strRateUnits)}))
+        return;
+    CDataDialog::accept();
 }
 
 void CClockDlg::Store() {

@@ -21,6 +21,8 @@ class CClockDlg : public CDataDialog, public CClockData {
 
     void Load() override;
     void Store() override;
+    // Refuses a rate the capabilities do not allow; the dialog then stays open.
+    void accept() override;
 
   private:
     QComboBox* m_clockMode;

@@ -5,11 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "adcdevice.hpp"
 #include "channellisthandler.hpp"
-#include "prompts.hpp"
 #include "settingsdlgcontrols.hpp"
 
 namespace vcfg {
@@ -21,9 +18,6 @@ constexpr int kPanelIds[CExpansionPanelsDlg::kRows] = {1007, 1008, 1009, 1010,
                                                        1012, 1013, 1014, 1015};
 constexpr int kGainIds[CExpansionPanelsDlg::kRows] = {1029, 1032, 1031, 1030,
                                                       1033, 1034, 1035, 1036};
-
-constexpr const char* kPanelsChanged =
-    "Panels have changed.\nAll channel lists will be reset.\n\nContinue?";
 
 template <std::size_t... I>
 std::array<CChannelComboAdapter, sizeof...(I)> MakeColumn(QWidget* parent, const int* ids,
@@ -82,55 +76,18 @@ void CExpansionPanelsDlg::OnPanelTypeChanged(int row) {
         m_handler->OnPanelChanged(m_panelColumn, m_gainColumn, row, kRows);
 }
 
-bool CExpansionPanelsDlg::OnOK() {
-    CAdcLogicalDevice& d = *m_pDevice;
-    // Only the first rows can be shown; panels stored beyond them stay as they are.
-    const int panelSlots = std::clamp(d.m_nPanelSlots, 0, kRows);
-    const CStringList& stored = d.ExpansionPanel.working;
-
-    bool changed = false;
-    for (int row = 0; row < panelSlots && static_cast<std::size_t>(row) < stored.size(); ++row)
-        if (stored[static_cast<std::size_t>(row)] !=
-            m_panels[static_cast<std::size_t>(row)].GetText()) {
-            changed = true;
-            break;
-        }
-    if (changed) {
-        if (Message(kPanelsChanged, MsgButtons::OkCancel) != kIdOk) return false;
-        d.ChannelList.working = {"0"};
-        d.GainList.working = {"1"};
-        d.ChannelInputConfigList.channels.working.clear();
-        d.ChannelInputConfigList.values.working.clear();
-        d.ChannelTypeList.channels.working.clear();
-        d.ChannelTypeList.values.working.clear();
-    }
-
-    CStringList panels;
-    bool ended = false;
-    for (int row = 0; row < panelSlots && !ended; ++row) {
-        const std::string type = m_panels[static_cast<std::size_t>(row)].GetText();
-        ended = type == "NONE" && row >= 1;
-        if (!ended) panels.push_back(type);
-    }
-    if (!ended && static_cast<int>(panels.size()) == kRows)
-        for (std::size_t i = kRows; i < stored.size() && static_cast<int>(i) < d.m_nPanelSlots; ++i)
-            panels.push_back(stored[i]);
-    d.ExpansionPanel.working = std::move(panels);
-
-    // The rules read the panel list when they are made, so a fresh handler applies it.
-    m_handler.reset();
-    std::unique_ptr<CChannelListHandler> apply = CreateChannelListHandler(d);
-    if (apply) {
-        apply->ApplyPanels(m_panelColumn, m_gainColumn);
-        apply->SaveRows();
-    }
-    return true;
+int CExpansionPanelsDlg::OnOK() {
+    return ApplyExpansionPanels(*m_pDevice, m_panelColumn, m_gainColumn);
 }
 
 void CExpansionPanelsDlg::accept() {
-    if (m_handler && m_pDevice && !OnOK()) {
-        reject();
-        return;
+    if (m_handler && m_pDevice) {
+        const int applied = OnOK();
+        if (applied < 0) return; // panels the device cannot hold: the dialog stays open
+        if (applied == 0) {
+            reject();
+            return;
+        }
     }
     m_handler.reset();
     CDataDialog::accept();

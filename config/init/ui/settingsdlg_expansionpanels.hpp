@@ -32,7 +32,8 @@ class CExpansionPanelsDlg : public CDataDialog {
 
     // The dialog's initialisation: the handler of the device's family fills the combos.
     void Load() override;
-    // OK; a question answered with Cancel ends the dialog as Cancel does.
+    // OK; a question answered with Cancel ends the dialog as Cancel does, and panels that
+    // would give the device more channels than it can hold keep it open.
     void accept() override;
     void reject() override;
 
@@ -46,8 +47,8 @@ class CExpansionPanelsDlg : public CDataDialog {
     CAdcLogicalDevice* m_pDevice = nullptr;
 
   private:
-    // Steps of OK; false when the user cancelled at the question.
-    bool OnOK();
+    // Steps of OK: ApplyExpansionPanels' result.
+    int OnOK();
 
     std::array<CChannelComboAdapter, kRows> m_panels;
     std::array<CChannelComboAdapter, kRows> m_gains;

@@ -24,12 +24,17 @@ CFilterDlg::CFilterDlg(QWidget* parent)
 
 void CFilterDlg::Load() {
     FillChoiceCombo(m_filterType, m_pFilterTypeSel, m_strFilterType);
-    m_filterFreq->setText(ToQ(m_strFilterFreq));
+    LoadNumberEdit(m_filterFreq, m_strFilterFreq);
+}
+
+void CFilterDlg::accept() {
+    if (!TakeNumbers({{m_filterFreq, "Filter Frequency", m_freqRule, m_strFilterFreq}})) return;
+    CDataDialog::accept();
 }
 
 void CFilterDlg::Store() {
     TakeChoice(m_filterType, m_strFilterType);
-    m_strFilterFreq = m_filterFreq->text().toStdString();
+    if (m_filterFreq->isEnabled()) m_strFilterFreq = m_filterFreq->text().toStdString();
 }
 
 } // namespace vcfg

@@ -17,6 +17,8 @@ class CFilterDlg : public CDataDialog, public CFilterData {
 
     void Load() override;
     void Store() override;
+    // Refuses numbers the capabilities do not allow; the dialog then stays open.
+    void accept() override;
 
   private:
     QComboBox* m_filterType;

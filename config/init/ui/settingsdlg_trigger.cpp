@@ -41,8 +41,6 @@ void CTriggerDlg::Load() {
     FillChoiceCombo(m_trigSrcSignal, m_pTrigSrcSignalSel, m_strTrigSrcSignal);
 
     m_rateUnits->clear();
-    m_trigRate->setText(ToQ(m_strTrigRate));
-    m_postSamples->setText(ToQ(m_strPostSamples));
     const bool sources = m_pTrigSrcSel && !m_pTrigSrcSel->empty();
     if (sources) {
         FillChoiceCombo(m_trigSource, m_pTrigSrcSel, m_strTrigSource);
@@ -53,9 +51,20 @@ void CTriggerDlg::Load() {
         m_trigSource->setEnabled(false);
         m_rateUnits->setEnabled(false);
     }
-    m_trigRate->setEnabled(sources);
-    m_postSamples->setEnabled(sources && m_bPostSamplesOffered == 1);
+    // What the capabilities do not offer (no trigger rate limits, no post-sample counts) is
+    // disabled, so that nothing is typed there that would not be kept.
+    DisableWhenNotSupported(m_rateUnits, m_strRateUnits);
+    LoadNumberEdit(m_trigRate, m_strTrigRate, sources);
+    LoadNumberEdit(m_postSamples, m_strPostSamples, sources && m_bPostSamplesOffered == 1);
     m_errOnOverrun->setChecked(m_bErrOnOverrun != 0);
+}
+
+void CTriggerDlg::accept() {
+    if (!TakeNumbers({RateEdit(m_trigRate, "Trigger Rate", m_rateRule, m_strTrigRate, m_rateUnits,
+                               m_strRateUnits),
+                      {m_postSamples, "Post Sample Counts", m_postSamplesRule, m_strPostSamples}}))
+        return;
+    CDataDialog::accept();
 }
 
 void CTriggerDlg::Store() {

@@ -20,6 +20,8 @@ class CTriggerDlg : public CDataDialog, public CTriggerData {
 
     void Load() override;
     void Store() override;
+    // Refuses numbers the capabilities do not allow; the dialog then stays open.
+    void accept() override;
 
   private:
     QComboBox* m_trigMode;

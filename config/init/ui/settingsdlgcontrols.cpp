@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "devicevalues.hpp"
+#include "prompts.hpp"
 #include "vornplat/text.h"
 
 namespace vcfg {
@@ -140,6 +142,49 @@ bool AddRateUnits(QComboBox* combo, const CCapsList* sources, const std::string&
         added = true;
     }
     return added;
+}
+
+void LoadNumberEdit(QLineEdit* edit, const std::string& value, bool offered) {
+    const bool shown = offered && !IsNotSupported(value);
+    edit->setText(shown ? ToQ(value) : QString());
+    edit->setEnabled(shown);
+}
+
+void DisableWhenNotSupported(QComboBox* combo, const std::string& value) {
+    if (!IsNotSupported(value)) return;
+    combo->clear();
+    combo->setEnabled(false);
+}
+
+std::string ChosenUnits(const QComboBox* combo, const std::string& value) {
+    std::string units = value;
+    TakeChoice(combo, units);
+    return units;
+}
+
+CNumberEdit RateEdit(QLineEdit* edit, const char* label, const CNumberRule& hertz,
+                     const std::string& loaded, const QComboBox* units,
+                     const std::string& loadedUnits) {
+    const std::string chosen = ChosenUnits(units, loadedUnits);
+    return {edit, label, InUnits(hertz, chosen), loaded, !vp::AsciiIEquals(chosen, loadedUnits)};
+}
+
+bool TakeNumbers(std::initializer_list<CNumberEdit> edits) {
+    for (const CNumberEdit& field : edits) {
+        if (!field.edit->isEnabled()) continue;
+        std::string text = field.edit->text().toStdString();
+        if (text == field.loaded && !field.recheck) continue;
+        std::string message;
+        if (CheckNumberField(field.label, field.rule, &text, &message)) {
+            field.edit->setText(ToQ(text));
+            continue;
+        }
+        Message(message, MsgButtons::Ok, MsgIcon::Exclamation);
+        field.edit->setFocus();
+        field.edit->selectAll();
+        return false;
+    }
+    return true;
 }
 
 } // namespace vcfg

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "capsentry.hpp"
+#include "numberfield.hpp"
 
 class QBoxLayout;
 class QCheckBox;
@@ -59,6 +60,35 @@ bool ListHasLabel(const CCapsList* list, const char* text);
 // "Internal", "MSECONDS" when a label is "MMtimer" (each time selecting units). False when
 // neither occurs, which adds nothing.
 bool AddRateUnits(QComboBox* combo, const CCapsList* sources, const std::string& units);
+
+// A number edit of a settings dialog shows value; it is disabled and empty when the value is
+// "NotSupported" (the capabilities do not offer the setting) or offered is false.
+void LoadNumberEdit(QLineEdit* edit, const std::string& value, bool offered = true);
+// A choice combo whose value is "NotSupported" is disabled and shows nothing.
+void DisableWhenNotSupported(QComboBox* combo, const std::string& value);
+
+// The units a rate will be written in: the combo's choice as TakeChoice gives it, else value.
+std::string ChosenUnits(const QComboBox* combo, const std::string& value);
+
+// A number edit with its label (as the dialog shows it), the numbers it takes, and the value it
+// was loaded with. A value the user left as it was is taken as it is, unless recheck is set
+// (the units of a rate changed, so that its numbers are others).
+struct CNumberEdit {
+    QLineEdit* edit;
+    const char* label;
+    CNumberRule rule;
+    const std::string& loaded;
+    bool recheck = false;
+};
+// On OK: true when every enabled edit the user changed holds a number its rule allows (each
+// edit then shows the number as it is to be written). Otherwise the first edit that does not
+// is named with the numbers it takes, gets the focus and false is returned: the dialog stays
+// open.
+bool TakeNumbers(std::initializer_list<CNumberEdit> edits);
+// A rate edit of units combo: its rule in the units chosen, rechecked when they changed.
+CNumberEdit RateEdit(QLineEdit* edit, const char* label, const CNumberRule& hertz,
+                     const std::string& loaded, const QComboBox* units,
+                     const std::string& loadedUnits);
 
 inline QString ToQ(const std::string& text) {
     return QString::fromStdString(text);

@@ -62,6 +62,16 @@ bool IsDeviceLine(const std::string& line, const std::string& v) {
 
 } // namespace
 
+bool IsPlaceholderDriverName(const std::string& driver) {
+    constexpr std::string_view kUnknown = "unknown";
+    const std::string_view name = vp::TrimBlanks(driver);
+    if (name.size() < kUnknown.size() ||
+        !vp::AsciiIEquals(name.substr(0, kUnknown.size()), kUnknown))
+        return false;
+    return name.size() == kUnknown.size() || name[kUnknown.size()] == ':' ||
+           name[kUnknown.size()] == ' ';
+}
+
 std::string ServiceName(const std::string& driver) {
     std::string name =
         EndsWithNoCase(driver, ".sys") ? driver.substr(0, driver.size() - 4) : driver;
@@ -168,10 +178,25 @@ void CMainFrameModel::UpdateDriverRegistry() {
                 if (!pair.m_bQbx72) UnregisterBoardDriver(pair.m_strDriver);
         }
     }
+    // A board that loading renumbered leaves its device key under the number it had; the key
+    // is its own, so it goes without a question (the registration below writes the board's
+    // key under its number now).
+    if (os.platform == 2)
+        for (const CStringPair& pair : m_registeredDrivers) {
+            const std::string service = ServiceName(pair.m_strDriver);
+            if (pair.m_bQbx72 || service.empty() || IsPlaceholderDriverName(pair.m_strDriver) ||
+                pair.m_strStoredBoardID.empty() || pair.m_strStoredBoardID == pair.m_strBoardID)
+                continue;
+            vp::RegDeleteKey(HKEY_LOCAL_MACHINE,
+                             FormatMessage(kDeviceKeyFormat, {service, DeviceName(pair.m_strDriver),
+                                                              pair.m_strStoredBoardID})
+                                 .c_str(),
+                             true);
+        }
     m_registeredDrivers.clear();
     for (const auto& board : m_boards) {
         m_registeredDrivers.push_back(
-            {board->GetDeviceSystemDrv(), board->GetBoardID(), board->IsQbx72Board() != 0});
+            {board->GetDeviceSystemDrv(), board->GetBoardID(), board->IsQbx72Board() != 0, {}});
         RegisterBoardDriver(*board);
     }
 }
@@ -189,8 +214,9 @@ void CMainFrameModel::RegisterBoardDriver(const CBoardNode& board) {
         m_devices.GetAdcResources(board.GetBoardID(), &dma, &irq);
     const std::string& driver = board.GetDeviceSystemDrv();
     const std::string service = ServiceName(driver);
-    // Without a name the key paths would point at the Services key itself.
-    if (service.empty() || board.GetBoardID().empty()) return;
+    // Without a name the key paths would point at the Services key itself; a placeholder
+    // names no driver at all.
+    if (service.empty() || IsPlaceholderDriverName(driver) || board.GetBoardID().empty()) return;
 
     CRegistryKey key;
     if (key.Create(HKEY_LOCAL_MACHINE, FormatMessage(kServiceKeyFormat, {service}))) {
@@ -218,7 +244,7 @@ void CMainFrameModel::RegisterBoardDriver(const CBoardNode& board) {
 void CMainFrameModel::UnregisterBoardDriver(const std::string& driver) {
     if (OsVersion().platform != 2) return;
     const std::string service = ServiceName(driver);
-    if (service.empty()) return;
+    if (service.empty() || IsPlaceholderDriverName(driver)) return;
     vp::RegDeleteKey(HKEY_LOCAL_MACHINE, FormatMessage(kServiceKeyFormat, {service}).c_str(), true);
 }
 

@@ -9,11 +9,13 @@
 namespace vcfg {
 
 // A registered board: its kernel driver name and BoardID text, and whether it was a board of
-// the 7200 series (which never gets service keys, so it is never unregistered either).
+// the 7200 series (which never gets service keys, so it is never unregistered either). A board
+// that loading renumbered also keeps the BoardID its device key still stands under.
 struct CStringPair {
     std::string m_strDriver;
     std::string m_strBoardID;
     bool m_bQbx72 = false;
+    std::string m_strStoredBoardID;
 };
 
 inline constexpr const char* kServiceKeyFormat = "SYSTEM\\CurrentControlSet\\Services\\%s";
@@ -21,6 +23,10 @@ inline constexpr const char* kParametersKeyFormat =
     "SYSTEM\\CurrentControlSet\\Services\\%s\\Parameters";
 inline constexpr const char* kDeviceKeyFormat =
     "SYSTEM\\CurrentControlSet\\Services\\%s\\Devices\\%s\\%s";
+
+// True for the texts that stand where a capabilities file names no kernel driver ("Unknown",
+// "UnKnown: No Capability file loaded", in any case), which name no service to register.
+bool IsPlaceholderDriverName(const std::string& driver);
 
 // D without a final ".sys" (any case), then without every backslash and dot.
 std::string ServiceName(const std::string& driver);

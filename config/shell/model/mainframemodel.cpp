@@ -38,10 +38,10 @@ int CMainFrameModel::LoadConfiguration(const std::string& path) {
         board->SetBoardID(k);
         board->SetChanged(changed);
         board->SetSectionName("Board" + k);
-        // Registered under the number the file gave the board, so that a save after a
-        // renumbering notices that its old device key is stale.
+        // Registered under the board's number now, so that an unchanged save finds every
+        // board in place; the number its device key stands under goes with it.
         m_registeredDrivers.push_back(
-            {board->CapsSystemDriver(), board->GetIniBoardID(), board->IsQbx72Board() != 0});
+            {board->CapsSystemDriver(), k, board->IsQbx72Board() != 0, board->GetIniBoardID()});
         m_boards.push_back(std::move(board));
     }
     m_strConfigPath = path;

@@ -171,7 +171,7 @@ TEST_F(DriverRegistryTest, RemovalSparesTheSevenTwoHundredSeriesAndEmptyNames) {
     CMainFrameModel frame;
     ASSERT_EQ(vp::RegCreateKey(kHklm, (kServices + "q").c_str()), 0u);
     ASSERT_EQ(vp::RegCreateKey(kHklm, (kServices + "other").c_str()), 0u);
-    frame.m_registeredDrivers = {{"q.sys", "0", true}, {"\\\\.\\", "1", false}};
+    frame.m_registeredDrivers = {{"q.sys", "0", true, {}}, {"\\\\.\\", "1", false, {}}};
     frame.m_bDevicesLoaded = 1;
     frame.m_strConfigPath = dir().File("x.con");
     frame.m_environment.SetFileName(frame.m_strConfigPath);
@@ -181,6 +181,52 @@ TEST_F(DriverRegistryTest, RemovalSparesTheSevenTwoHundredSeriesAndEmptyNames) {
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(KeyExists(kServices + "q"));
     EXPECT_TRUE(KeyExists(kServices + "other")); // the Services key itself was not deleted
+}
+
+TEST(DriverNamesTest, PlaceholdersNameNoDriver) {
+    for (const char* name :
+         {"Unknown", "UnKnown", "UNKNOWN", " Unknown ", "UnKnown: No Capability file loaded"})
+        EXPECT_TRUE(vcfg::IsPlaceholderDriverName(name)) << name;
+    for (const char* name : {"", "abc.sys", "UnknownDevice.sys", "\\\\.\\vorndm32", "Unknow"})
+        EXPECT_FALSE(vcfg::IsPlaceholderDriverName(name)) << name;
+}
+
+// A jumpered board whose capabilities name no kernel driver for the system: the placeholder
+// "Unknown" is registered as nothing, and no service of that name is removed either.
+TEST_F(DriverRegistryTest, APlaceholderDriverNameIsNeitherRegisteredNorRemoved) {
+    ASSERT_EQ(vp::RegCreateKey(kHklm, (kServices + "Unknown\\Other").c_str()), 0u);
+    CMainFrameModel frame;
+    LoadBoards(frame, {Caps("none.cap", CapsSpec{.systemDriver = ""}), Caps("abc.cap")});
+    ASSERT_EQ(frame.m_boards[0]->GetDeviceSystemDrv(), "Unknown");
+    ASSERT_TRUE(frame.Save());
+    EXPECT_FALSE(KeyExists(kServices + "Unknown\\Parameters"));
+    EXPECT_FALSE(KeyExists(kServices + "Unknown\\Devices"));
+    EXPECT_TRUE(KeyExists(kServices + "abc\\Devices\\abcDevice\\1"));
+
+    // The board leaves; Yes to the question removes nothing of a service "Unknown".
+    frame.m_boards.erase(frame.m_boards.begin());
+    prompts.Answer(vcfg::kIdYes);
+    ASSERT_TRUE(frame.Save());
+    EXPECT_TRUE(KeyExists(kServices + "Unknown\\Other"));
+}
+
+// Loading renumbers the boards; an unchanged save asks nothing, and each board's device key
+// moves to its number now.
+TEST_F(DriverRegistryTest, AnUnchangedSaveOfRenumberedBoardsAsksNothing) {
+    const std::string abc = Caps("abc.cap");
+    const std::string con = Con("rig.con", BoardSection(0, "7", abc));
+    // What the save that wrote the file registered.
+    ASSERT_EQ(vp::RegCreateKey(kHklm, (kServices + "abc\\Devices\\abcDevice\\7").c_str()), 0u);
+    for (int save = 0; save < 2; ++save) {
+        CMainFrameModel frame;
+        ASSERT_EQ(frame.LoadConfiguration(con), 1);
+        frame.LoadAllDevices();
+        ASSERT_TRUE(frame.Save());
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.Texts().front();
+        EXPECT_TRUE(KeyExists(kServices + "abc\\Devices\\abcDevice\\0"));
+        EXPECT_FALSE(KeyExists(kServices + "abc\\Devices\\abcDevice\\7"));
+        EXPECT_TRUE(KeyExists(kServices + "abc\\Parameters"));
+    }
 }
 
 TEST_F(DriverRegistryTest, WindowsNineXListsTheVxdInSystemIni) {

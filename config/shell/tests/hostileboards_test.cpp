@@ -266,9 +266,9 @@ TEST_F(HostileBoards, BoardNumbersOutOfOrder) {
     ASSERT_EQ(frame.LoadConfiguration(con), 1);
     ASSERT_EQ(frame.m_boards.size(), 3u);
     frame.LoadAllDevices();
-    prompts.Answer(vcfg::kIdYes);
     ASSERT_TRUE(frame.Save());
-    EXPECT_EQ(prompts.messages.size(), 1u); // BoardIDs 2 and 7 were registered before
+    // Every board is still there: nothing to ask about.
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.Texts().front();
     const std::string devices = kServices + "abc\\Devices\\abcDevice\\";
     EXPECT_EQ(Port(devices + "0"), 0x280u);
     EXPECT_EQ(Port(devices + "1"), 0x300u);

@@ -52,7 +52,8 @@ TEST_F(LoadConfigTest, DroppedBoardRenumbersTheBoardsBehindIt) {
     EXPECT_EQ(second.GetIniBoardID(), "2"); // where its devices stand
     ASSERT_EQ(frame.m_registeredDrivers.size(), 2u);
     EXPECT_EQ(frame.m_registeredDrivers[1].m_strDriver, "abc.sys");
-    EXPECT_EQ(frame.m_registeredDrivers[1].m_strBoardID, "2");
+    EXPECT_EQ(frame.m_registeredDrivers[1].m_strBoardID, "1");       // its number now
+    EXPECT_EQ(frame.m_registeredDrivers[1].m_strStoredBoardID, "2"); // its device key's
 
     ASSERT_TRUE(frame.Save());
     std::string text = Read(con);

@@ -300,10 +300,18 @@ class SettingsDlgTest : public QObject {
         QVERIFY(Check(buffers, 1020)->isChecked());
         QVERIFY(Check(buffers, 1001)->isChecked());
         QVERIFY(!Check(buffers, 1002)->isChecked());
-        Edit(buffers, 1003)->setText(QStringLiteral("abc")); // not validated here
+        Edit(buffers, 1003)->setText(QStringLiteral("abc"));
         Check(buffers, 1002)->setChecked(true);
+        buffers.setResult(QDialog::Rejected);
         buffers.accept();
-        QCOMPARE(buffers.m_strNumOfBuffers, std::string("abc"));
+        QCOMPARE(buffers.result(), int(QDialog::Rejected)); // refused: the dialog stays open
+        QCOMPARE(env->prompts.Texts(),
+                 std::vector<std::string>{"Number of Buffers must be a whole number."});
+        QCOMPARE(buffers.m_strNumOfBuffers, std::string("4"));
+        Edit(buffers, 1003)->setText(QStringLiteral("6"));
+        buffers.accept();
+        QCOMPARE(buffers.result(), int(QDialog::Accepted));
+        QCOMPARE(buffers.m_strNumOfBuffers, std::string("6"));
         QCOMPARE(buffers.m_strNotifyMethod, std::string("POST_MESSAGE"));
         QCOMPARE(buffers.m_bErrOnOverrun, 1);
         buffers.m_bPackedOffered = 1;

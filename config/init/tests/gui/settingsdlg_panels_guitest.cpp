@@ -96,6 +96,31 @@ class ExpansionPanelsTest : public QObject {
         QCOMPARE(device->ExpansionPanel.committed, CStringList{"TB7500_16"}); // working only
     }
 
+    // A chain of panels with more channels than a device holds: OK names the count and keeps
+    // the dialog open with its rows, so that a panel can be taken away.
+    void tooManyChannelsKeepTheDialogOpen() {
+        MakeDevice("512", "ExpPanelSel0=NONE, 0, software\nExpPanelSel1=K6031HLEX, 1, software\n",
+                   8, {"NONE"});
+        dlg->Load();
+        for (int row = 0; row < 5; ++row) {
+            Choose(dlg->PanelCombo(row), QStringLiteral("K6031HLEX"));
+            dlg->OnPanelTypeChanged(row);
+        }
+        dlg->setResult(QDialog::Rejected);
+        dlg->accept();
+        QCOMPARE(dlg->result(), int(QDialog::Rejected));
+        QCOMPARE(env->prompts.Texts().size(), std::size_t(1));
+        QCOMPARE(device->ExpansionPanel.working, CStringList{"NONE"});
+        // The rules still answer the rows: the last panel goes, and OK takes the rest.
+        Choose(dlg->PanelCombo(4), QStringLiteral("NONE"));
+        dlg->OnPanelTypeChanged(4);
+        QVERIFY(!dlg->PanelCombo(5)->isEnabled());
+        env->prompts.Answer(kIdOk);
+        dlg->accept();
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(device->ExpansionPanel.working, CStringList(4, "K6031HLEX"));
+    }
+
     void addingAPanelAsksNothing() {
         MakeDevice("16",
                    "ExpPanelSel0=K6031HLEX, 1, software\nExpPanelSel1=K6031CLEX, 2, software\n", 2,
