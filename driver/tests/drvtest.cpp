@@ -75,6 +75,8 @@ DrvTest::DrvTest()
 DrvTest::~DrvTest() {
     for (int bh : boards_)
         EXPECT_EQ(_DRV_DriverMain(bh, 103, 0, nullptr), 1);
+    // A thread that closed its own board from a callback leaves a little after the close.
+    drvtest::WaitUntil([this] { return vp::ThreadsRunning() <= baseThreads_; });
     EXPECT_EQ(vp::ThreadsRunning(), baseThreads_) << "threads left running";
     VornSimReset();
 }
