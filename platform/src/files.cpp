@@ -137,6 +137,46 @@ bool FileReplace(const char* path, std::string_view text, FileBackup backup) {
     return ok;
 }
 
+int FileOpenFresh(const char* path) {
+    if (!path || !*path) {
+        SetLastError(kErrInvalidParameter);
+        return -1;
+    }
+    const std::string full = ResolvePath(path);
+    struct stat named {};
+    if (::lstat(full.c_str(), &named) == 0 && (S_ISCHR(named.st_mode) || S_ISFIFO(named.st_mode))) {
+        const int fd = ::open(full.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        struct stat opened {};
+        if (fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino)
+            return fd;
+        // Swapped for something else meanwhile: that is not written in place.
+        SetLastError(fd < 0 ? detail::ErrorOfErrno(errno) : std::uint32_t(kErrAccessDenied));
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    detail::EnsureWindowsDirFor(full);
+    detail::FileLock lock(full);
+    if (!lock.Held()) {
+        SetLastError(lock.Error());
+        return -1;
+    }
+    // The temporary file's descriptor outlives its rename: after it, it writes the file at the
+    // name.
+    int kept = -1;
+    const bool ok = detail::ReplaceFile(
+        full,
+        [&kept](int fd) {
+            kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            return kept >= 0;
+        },
+        detail::ReplaceOptions{});
+    detail::ProfileForget(full);
+    if (ok) return kept;
+    if (kept >= 0) ::close(kept);
+    return -1;
+}
+
 bool FileDelete(const char* path) {
     if (!path || !*path) return false;
     std::string full = ResolvePath(path);

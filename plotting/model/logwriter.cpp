@@ -1,8 +1,12 @@
 #include "logwriter.hpp"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <unistd.h>
+
+#include "vornplat/files.h"
 
 namespace kurvo {
 
@@ -119,6 +123,26 @@ bool WriteLogBuffer(std::FILE* file, const LogLayout& layout, const LogBuffer& b
         ok = std::fwrite(line.data(), 1, line.size(), file) == line.size() && ok;
     });
     return std::fflush(file) == 0 && ok;
+}
+
+std::string UserFilePath(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) return name;
+    return "./" + name;
+}
+
+std::FILE* OpenLogFile(const std::string& name) {
+    const int fd = vp::FileOpenFresh(UserFilePath(name).c_str());
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) ::close(fd);
+    return file;
+}
+
+bool FinishLogFile(std::FILE* file) {
+    if (!file) return false;
+    bool ok = std::fflush(file) == 0;
+    ok = (::fsync(::fileno(file)) == 0 || errno == EINVAL) && ok; // a pipe keeps nothing
+    return std::fclose(file) == 0 && ok;
 }
 
 } // namespace kurvo

@@ -39,6 +39,16 @@ std::string FormatLogBuffer(const LogLayout& layout, const LogBuffer& buffer);
 // failed.
 bool WriteLogBuffer(std::FILE* file, const LogLayout& layout, const LogBuffer& buffer);
 
+// The path of a log or snapshot file the user named: a bare name is in the working folder, as
+// the user gave it.
+std::string UserFilePath(const std::string& name);
+// Opens the log of a run: a fresh empty file takes the name at once, so that the log can be
+// watched as it grows; what stood there (a link too) is replaced, never written through. A file
+// the user may not write is refused. Null when it cannot be opened.
+std::FILE* OpenLogFile(const std::string& name);
+// Flushes the log to the disk and closes it; false when some of it may be lost.
+bool FinishLogFile(std::FILE* file);
+
 // The time stamp of entry n: three blanks, the local time "%H:%M:%S" and the fraction of the
 // second from its decimal point (".250000"). A fraction that rounds up to a whole second
 // carries into the seconds.

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "acquisition.hpp"
 #include "excellogger.hpp"
 #include "kurvosettings.hpp"
+#include "logwriter.hpp"
 #include "plotpanel.hpp"
 #include "plotsource.hpp"
 #include "resizabledlg.hpp"
@@ -53,6 +55,8 @@ class CKurvoDlg : public CResizableDlg, public PlotSource {
     void OnSize(int cx, int cy) override;
     // Appends the last buffer to an open file in the current layout, and flushes it.
     bool WriteLogBuffer(std::FILE* file);
+    // The last buffer in the current layout, as WriteLogBuffer writes it.
+    std::string FormatLogBuffer();
     // The spreadsheet (automation): prepares it for this opening; writes the last buffer.
     int StartExcel();
     int SendBufferToExcel();
@@ -89,6 +93,7 @@ class CKurvoDlg : public CResizableDlg, public PlotSource {
     void reject() override; // Esc and the close box
 
   private:
+    std::pair<kurvo::LogLayout, kurvo::LogBuffer> LogInput();
     void CloseLogFile();
     void HandleLogWriteFailure();
 

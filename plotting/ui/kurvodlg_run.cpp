@@ -134,8 +134,7 @@ void CKurvoDlg::OnStartStop() {
     if (acq_.Handle() < 0) return;
     if (settings_.excelLogging && !StartExcel()) menu_->ClearExcelLogging();
     if (settings_.logging) {
-        // Opened as the user named it; an existing file is emptied.
-        logFile_ = std::fopen(settings_.logFileName.c_str(), "wb");
+        logFile_ = kurvo::OpenLogFile(settings_.logFileName);
         if (!logFile_) {
             if (Message("Warning: Cannot open logging file\n\nContinue?", Buttons::OkCancel,
                         Icon::Warning) != Answer::Ok)
@@ -172,7 +171,7 @@ void CKurvoDlg::StopAcquisition() {
 }
 
 void CKurvoDlg::CloseLogFile() {
-    if (logFile_) std::fclose(logFile_);
+    if (logFile_) kurvo::FinishLogFile(logFile_);
     logFile_ = nullptr;
 }
 
@@ -185,6 +184,16 @@ void CKurvoDlg::HandleLogWriteFailure() {
 }
 
 bool CKurvoDlg::WriteLogBuffer(std::FILE* file) {
+    const auto [layout, b] = LogInput();
+    return kurvo::WriteLogBuffer(file, layout, b);
+}
+
+std::string CKurvoDlg::FormatLogBuffer() {
+    const auto [layout, b] = LogInput();
+    return kurvo::FormatLogBuffer(layout, b);
+}
+
+std::pair<kurvo::LogLayout, kurvo::LogBuffer> CKurvoDlg::LogInput() {
     LogLayout layout;
     layout.format = settings_.logFileFormat;
     layout.timeStamping = settings_.timeStamping;
@@ -200,7 +209,7 @@ bool CKurvoDlg::WriteLogBuffer(std::FILE* file) {
     b.startSeconds = acq_.StartSeconds();
     b.startMillis = acq_.StartMillis();
     b.samplePeriod = acq_.SamplePeriod();
-    return kurvo::WriteLogBuffer(file, layout, b);
+    return {layout, b};
 }
 
 int CKurvoDlg::StartExcel() {

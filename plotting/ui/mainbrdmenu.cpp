@@ -10,6 +10,8 @@
 #include "plotwindowdlg.hpp"
 #include "prompts.hpp"
 #include "qtprompts.hpp"
+#include "vornplat/files.h"
+#include "vornplat/handles.h"
 
 using namespace kurvo;
 
@@ -143,14 +145,14 @@ void CMainBrdMenu::OnEnableLogging() {
         return;
     }
     // Opened as the user named it, never through a shell; it is emptied now.
-    std::FILE* f = std::fopen(main_->settings_.logFileName.c_str(), "wb");
+    std::FILE* f = OpenLogFile(main_->settings_.logFileName);
     if (!f) {
         // The item ticks itself when it is chosen: its mark must not say that data is logged.
         ClearLogging();
         Message("Unable to open logging file");
         return;
     }
-    std::fclose(f);
+    FinishLogFile(f);
     SetLogging();
 }
 
@@ -165,16 +167,16 @@ void CMainBrdMenu::OnSnapshot() {
     const std::string path = ThePrompts().ChooseFile(LogChooser(s.snapshotFileName));
     if (path.empty()) return;
     s.snapshotFileName = path;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        Message("Cannot create file");
-        return;
-    }
     main_->acq_.SetSamplesLogged(0);
-    const bool written = main_->WriteLogBuffer(f);
-    // A file that opened but did not take the data (a full disk) must not pass for saved.
-    if (std::fclose(f) != 0 || !written)
+    // Written whole, then put in place: a failed write keeps the file that was there.
+    if (vp::FileReplace(UserFilePath(path).c_str(), main_->FormatLogBuffer(), vp::FileBackup::None))
+        return;
+    const std::uint32_t error = vp::LastError();
+    // A file that could be made but did not take the data (a full disk) is told apart.
+    if (error == vp::kErrDiskFull || error == vp::kErrWriteFault)
         Message("Error writing snapshot file\n" + path, Buttons::Ok, Icon::Warning);
+    else
+        Message("Cannot create file");
 }
 
 void CMainBrdMenu::OnSendToExcel() {

@@ -56,4 +56,11 @@ enum class FileBackup {
 // its mode. False with the last error set when the file could not be written.
 VORN_PLAT_API bool FileReplace(const char* path, std::string_view text, FileBackup backup);
 
+// Opens a file that is written piece by piece and may be read while it grows (a log): a fresh
+// empty file takes the name in one step at once, as FileReplace puts its file in place and with
+// its refusals, and the descriptor returned writes it; the caller flushes it (fsync) and closes
+// it. A device or a pipe standing at the name has no content to replace: it is opened for
+// writing as it is. -1 with the last error set when the file could not be made.
+VORN_PLAT_API int FileOpenFresh(const char* path);
+
 } // namespace vp

@@ -2,8 +2,9 @@
 // board, a demo run that ends with the device's buffers and is logged comma-separated with
 // stamps, the Data menu's logging and snapshot commands with their messages, a Board item that
 // keeps each board's settings, File > Summary and Exit; the chart floated by a right click,
-// the logging mark, the panel's settings across Reload, board changes and failed openings,
-// and demo mode's rate.
+// the logging mark, the log and snapshot files under faults (a full disk, planted links, files
+// the user may not write), the panel's settings across Reload, board changes and failed
+// openings, and demo mode's rate.
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -15,8 +16,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "boardchoice.hpp"
+#include "faultutil.h"
 #include "guitest.hpp"
 #include "kurvodefs.hpp"
 #include "kurvodlg.hpp"
@@ -209,11 +213,23 @@ TEST_F(KurvoRunTest, LoggingSwitchAndSnapshotMessages) {
     EXPECT_EQ(lines[11], std::string(11, ' ') + stamp(10));
     EXPECT_EQ(dlg->Acquisition().SamplesLogged(), 0);
 
-    // A file that opens but takes no data (a full disk) is not a saved snapshot.
-    prompts.files.push_back("/dev/full");
-    dlg->OnCmdMsg(ID_DATA_SNAPSHOT);
-    EXPECT_EQ(prompts.TakeTexts(),
-              std::vector<std::string>{"Error writing snapshot file\n/dev/full"});
+    // A file that can be made but does not take the data (a full disk) is not a saved
+    // snapshot, and the one saved before stays whole.
+    const std::string disk = dir().File("disk");
+    std::filesystem::create_directory(disk);
+    const std::string full = disk + "/snap.txt";
+    VT_CHILD_RESULT(vt::InChild([&]() -> std::string {
+        const bool mounted = vt::MountSmallDisk(disk, 4096); // one page, which the old file takes
+        { std::ofstream(full) << "earlier snapshot"; }
+        if (!mounted) vt::LimitFileSize(64);
+        prompts.files.push_back(full);
+        dlg->OnCmdMsg(ID_DATA_SNAPSHOT);
+        std::string problems;
+        if (prompts.TakeTexts() != std::vector<std::string>{"Error writing snapshot file\n" + full})
+            problems += "not told\n";
+        if (Read(full) != "earlier snapshot") problems += "the earlier snapshot was lost\n";
+        return problems;
+    }));
 
     // Nothing plotted: nothing to save, and no chooser.
     for (ChannelStyle& s : dlg->Panel().Styles())
@@ -411,6 +427,101 @@ TEST_F(KurvoRunTest, LoggingMarkShowsTheLoggingState) {
         else
             EXPECT_TRUE(texts.empty());
     }
+    dlg->OnOK();
+}
+
+// The names the Data menu writes (the log when logging is switched on and again at Start, and a
+// snapshot): a link planted there is replaced by the new file, and what it leads to (a file, or
+// nothing yet) is never written. The log takes its name at Start, so that it can be watched
+// while it grows.
+TEST_F(KurvoRunTest, LinksAtTheLogAndSnapshotNamesAreReplaced) {
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", "SINGLE_CYCLE");
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "NumOfBuffers", "2");
+    auto dlg = Open("Kurvo:  0 - Doz7201OD");
+    const std::string precious = dir().Write("precious", "precious\n");
+    const std::string nowhere = dir().File("nowhere");
+    const std::string log = dir().File("log.txt");
+    const std::string snap = dir().File("snap.txt");
+    dlg->Settings().logFileName = log;
+    for (const std::string& target : {precious, nowhere}) {
+        SCOPED_TRACE(target);
+        const auto plant = [&](const std::string& name) {
+            std::filesystem::remove(name);
+            std::filesystem::create_symlink(target, name);
+        };
+        const auto replaced = [&](const std::string& name, const char* when) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(name)))
+                << name << " " << when;
+            EXPECT_TRUE(Read(precious) == "precious\n") << "the target was written " << when;
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(nowhere))) << when;
+        };
+
+        plant(log);
+        dlg->OnCmdMsg(ID_DATA_ENABLE_LOGGING);
+        ASSERT_TRUE(dlg->Settings().logging);
+        replaced(log, "when switched on");
+        EXPECT_EQ(Read(log), "");
+
+        plant(log);
+        dlg->OnCmdMsg(IDC_START);
+        ASSERT_TRUE(dlg->Running());
+        replaced(log, "at Start");
+        ASSERT_TRUE(kt::WaitFor([&] { return !dlg->Running(); }));
+        replaced(log, "after the run");
+        const int entries = dlg->Acquisition().EntriesPerBuffer();
+        EXPECT_EQ(Lines(Read(log)).size(), std::size_t(1 + 2 * entries)) << "header, 2 buffers";
+
+        plant(snap);
+        prompts.files.push_back(snap);
+        dlg->OnCmdMsg(ID_DATA_SNAPSHOT);
+        replaced(snap, "by the snapshot");
+        EXPECT_EQ(Lines(Read(snap)).size(), std::size_t(1 + entries));
+        EXPECT_TRUE(prompts.TakeTexts().empty());
+        dlg->OnCmdMsg(ID_DATA_ENABLE_LOGGING); // off, for the next round
+    }
+    dlg->OnOK();
+}
+
+// A log or snapshot file the user may not write is refused as one that cannot be made, and
+// stays as it was, although its folder would let it be replaced.
+TEST_F(KurvoRunTest, FilesTheUserMayNotWriteAreRefused) {
+    const std::optional<vt::User> user = vt::OrdinaryUser();
+    if (!user) GTEST_SKIP() << "no ordinary user to run as";
+    SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", "SINGLE_CYCLE");
+    auto dlg = Open("Kurvo:  0 - Doz7201OD");
+    RunSingleCycle(*dlg); // a buffer for the snapshot
+    const std::string folder = dir().File("theirs");
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), user->uid, user->gid), 0);
+    ::chmod(dir().path().c_str(), 0755);
+    const std::string file = folder + "/kept.txt";
+    { std::ofstream(file) << "kept"; }
+    ASSERT_EQ(::chown(file.c_str(), user->uid, user->gid), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    dlg->Settings().logFileName = file;
+    VT_CHILD_RESULT(vt::InChild([&]() -> std::string {
+        if (!vt::BecomeUser(*user)) return "skip: the ordinary user's rights cannot be taken";
+        std::string problems;
+        const auto check = [&](const std::string& what, const std::string& message) {
+            const std::vector<std::string> texts = prompts.TakeTexts();
+            if (texts != std::vector<std::string>{message})
+                problems += what + ": told " + (texts.empty() ? "nothing" : texts.back()) + "\n";
+            if (Read(file) != "kept") problems += what + ": the file changed\n";
+            if (dlg->Running()) problems += what + ": running\n";
+        };
+        dlg->OnCmdMsg(ID_DATA_ENABLE_LOGGING);
+        check("switched on", "Unable to open logging file");
+        if (dlg->Settings().logging) problems += "logging is on\n";
+        dlg->Menu()->SetLogging();
+        prompts.answers.push_back(Answer::Cancel);
+        dlg->OnCmdMsg(IDC_START);
+        check("Start", "Warning: Cannot open logging file\n\nContinue?");
+        prompts.files.push_back(file);
+        dlg->OnCmdMsg(ID_DATA_SNAPSHOT);
+        check("snapshot", "Cannot create file");
+        return problems;
+    }));
+    EXPECT_EQ(Read(file), "kept");
     dlg->OnOK();
 }
 
