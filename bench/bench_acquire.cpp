@@ -18,8 +18,8 @@
 // thread waiting on a platform semaphore, taken in the same loop, shows what the platform adds.
 //
 // BM_Boards/<boards>/<samples>: 1 to 16 boards running at once, each with its own device and
-// callback; the aggregate samples per second, and `of_one_board` over the rate of one board
-// measured before in the same run.
+// callback; the aggregate samples per second, and `of_one_board` over the rate of the first
+// board running alone, the others paused, taken in turn with the aggregate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -457,9 +457,6 @@ void BM_Latency(benchmark::State& state) {
 }
 BENCHMARK(BM_Latency)->Arg(20)->Arg(1000)->Iterations(5000)->UseRealTime();
 
-// The aggregate rate of one board at each buffer size, measured by BM_Boards/1/<size>.
-std::array<double, 2> gOneBoard{};
-
 std::uint64_t DeliveredOf(int boards) {
     std::uint64_t sum = 0;
     for (int b = 0; b < boards; ++b)
@@ -467,10 +464,24 @@ std::uint64_t DeliveredOf(int boards) {
     return sum;
 }
 
+// Buffers delivered by the first `boards` roads over a period, and the nanoseconds it took.
+std::pair<std::uint64_t, std::int64_t> Measure(int boards, std::chrono::milliseconds period) {
+    const std::uint64_t before = DeliveredOf(boards);
+    const std::int64_t start = Nanos();
+    std::this_thread::sleep_for(period);
+    return {DeliveredOf(boards) - before, Nanos() - start};
+}
+
+void PaceBoards(int from, int to, int pacing) {
+    for (int b = from; b < to; ++b)
+        VornSimSetPacing(BoardDevice(b).c_str(), pacing);
+}
+
 void BM_Boards(benchmark::State& state) {
     TheSamples();
     const int boards = int(state.range(0));
     const int size = int(state.range(1));
+    constexpr auto kPeriod = std::chrono::milliseconds(50);
     VornSimReset();
     bool started = TX_LoadEnvironment(EnvFile(boards).c_str()) == 1;
     for (int b = 0; started && b < boards; ++b) {
@@ -484,17 +495,21 @@ void BM_Boards(benchmark::State& state) {
         TX_ReleaseEnvironment();
         return;
     }
-    std::uint64_t buffers = 0;
-    std::int64_t nanos = 0;
+    std::uint64_t buffers = 0, alone = 0;
+    std::int64_t nanos = 0, aloneNanos = 0;
     for (auto _ : state) {
-        const std::uint64_t before = DeliveredOf(boards);
-        const std::int64_t start = Nanos();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const std::uint64_t after = DeliveredOf(boards);
-        const std::int64_t end = Nanos();
-        buffers += after - before;
-        nanos += end - start;
-        state.SetIterationTime(Seconds(end - start));
+        // Every board at once...
+        const auto [all, allTime] = Measure(boards, kPeriod);
+        buffers += all;
+        nanos += allTime;
+        state.SetIterationTime(Seconds(allTime));
+        // ...then the first board alone, the others paused and drained.
+        PaceBoards(1, boards, VORN_SIM_PACE_STEP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto [one, oneTime] = Measure(1, kPeriod);
+        alone += one;
+        aloneNanos += oneTime;
+        PaceBoards(1, boards, VORN_SIM_PACE_FAST);
     }
     std::uint64_t lost = 0;
     int failures = 0;
@@ -510,9 +525,9 @@ void BM_Boards(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(samples));
     state.counters["lost"] = double(lost);
     const double rate = nanos > 0 ? samples / Seconds(nanos) : 0.0;
-    double& one = gOneBoard[size == 256 ? 0 : 1];
-    if (boards == 1) one = rate;
-    if (one > 0) state.counters["of_one_board"] = rate / one;
+    const double oneRate = aloneNanos > 0 ? double(alone) * size / Seconds(aloneNanos) : 0.0;
+    state.counters["one_board_per_second"] = oneRate;
+    if (oneRate > 0) state.counters["of_one_board"] = rate / oneRate;
 }
 BENCHMARK(BM_Boards)
     ->ArgsProduct({{1, 2, 4, 8, 16}, {256, 4096}})
