@@ -9,7 +9,7 @@ TSAN := build-tsan
 FUZZ := build-fuzz
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build test asan tsan fuzz check bench demo clean
+.PHONY: all deps build test asan tsan fuzz check bench demo install clean
 
 all: build
 
@@ -69,6 +69,14 @@ check: test asan tsan fuzz
 demo: deps $(BUILD)/build.ninja
 	$(CMAKE) --build $(BUILD) -j $(JOBS) --target acquire
 	VORN_WINDIR=$(CURDIR)/samples VORN_SIM_PACING=realtime $(BUILD)/bin/acquire
+
+# Installs the libraries, headers, programs, samples, pkg-config and CMake files, desktop
+# entries and icons under PREFIX (DESTDIR is honoured for staging).
+PREFIX ?= /usr/local
+install: deps $(BUILD)/build.ninja
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	$(CMAKE) --build $(BUILD) -j $(JOBS)
+	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD)
 
 bench: build
 	@set -e; for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && $$b; done

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6
-  python3
+  python3 desktop-file-utils
 )
 
 missing=()

@@ -6,6 +6,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace vt {
 
 TempDir::TempDir() {
@@ -56,6 +59,24 @@ ScopedEnv::~ScopedEnv() {
         setenv(name_.c_str(), old_->c_str(), 1);
     else
         unsetenv(name_.c_str());
+}
+
+GuardedBlock::GuardedBlock(std::size_t bytes) {
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    length_ = page + (bytes + page - 1) / page * page;
+    void* mapping =
+        mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) throw std::runtime_error("no memory to map");
+    mapping_ = static_cast<unsigned char*>(mapping);
+    if (mprotect(mapping_, page, PROT_NONE) != 0) {
+        munmap(mapping_, length_);
+        throw std::runtime_error("no guard page");
+    }
+    data_ = mapping_ + page;
+}
+
+GuardedBlock::~GuardedBlock() {
+    munmap(mapping_, length_);
 }
 
 } // namespace vt

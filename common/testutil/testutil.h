@@ -46,6 +46,23 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
+// Memory that starts on a page whose preceding page cannot be read, zero-filled: a read in
+// front of the block faults at once.
+class GuardedBlock {
+  public:
+    explicit GuardedBlock(std::size_t bytes);
+    ~GuardedBlock();
+    GuardedBlock(const GuardedBlock&) = delete;
+    GuardedBlock& operator=(const GuardedBlock&) = delete;
+
+    unsigned char* data() const { return data_; }
+
+  private:
+    unsigned char* mapping_ = nullptr;
+    std::size_t length_ = 0;
+    unsigned char* data_ = nullptr;
+};
+
 // Gives each test a fresh, empty Windows directory (VORN_WINDIR).
 class WindowsDirTest : public ::testing::Test {
   protected:

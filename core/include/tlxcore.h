@@ -22,6 +22,28 @@ extern "C" {
 #define TX_API
 #endif
 
+/* ---- Threads -------------------------------------------------------------------------------
+ * Tlxcore takes no locks: one set of tables serves every call. An application therefore makes
+ * its TX_ calls from one thread; two threads inside Tlxcore at once can free a device record, a
+ * buffer list or a whole board driver under each other. There are two exceptions:
+ *  - TX_TcTemp and TX_RtdTemp use no device and no table: any thread, at any time.
+ *  - A BufferDoneCallback (notification method 3) runs on the board driver's notification
+ *    thread of its device. For that device, and only while the application's thread is not
+ *    inside a TX_ call, it may call
+ *      the buffer calls TX_GetBufferStatus, TX_GetBuffPtr, TX_GetDoneBuffPtr, TX_CopyBuffer,
+ *      TX_SetBuffer, TX_DemuxData, TX_DemuxDataSet and TX_ClearBufferDoneFlag;
+ *      TX_GetDeviceStatus, TX_StopDevice and TX_StartDevice;
+ *      TX_InitDevice, after setters of what it is to send (TX_SetBufferSize,
+ *      TX_SetErrOnReInitRunning and the like);
+ *      TX_ReleaseDevice (the device's notification thread then ends after the callback).
+ *    Never TX_ReleaseEnvironment: the board driver would be unloaded under its own thread.
+ *    While callbacks make only the buffer calls, the application's thread may stop the device
+ *    with TX_StopDevice, which returns once a callback under way has returned; after that no
+ *    callback comes until the next start, and the application's thread has Tlxcore to itself.
+ * Posted messages (methods 2 and 4) are taken by the application's own thread, so an
+ * application that learns of its buffers that way makes every call from that thread.
+ */
+
 /* ---- Records -------------------------------------------------------------------------------
  * Records the library fills or reads in the caller's memory. Integers are 32-bit, reals IEEE
  * doubles, names 80-byte terminated texts; the offsets below are part of the interface (the
@@ -200,7 +222,12 @@ TX_API double TX_GetBoardDriverVersion(int boardId);
  * or more characters; -503 1024 devices allocated; -510 the board has no such device;
  * -505..-509 no capabilities for it; -511 the device already has a handle; -100; -1000 to
  * -1144 and -4006 to -4412 the board initialization file (a list key's value of 80 or more
- * characters gives the list's too-long code: -4006, -4107, -4407, -4127 or -4147). */
+ * characters gives the list's too-long code: -4006, -4107, -4407, -4127 or -4147).
+ * A device that has no section in the board initialization file (or whose environment names
+ * none) starts from its capabilities' defaults, mostly the first entry of each selection
+ * list. Such an analog input or output has no clock rate (-1.0 hertz, as TX_GetClockStruct
+ * shows), and TX_InitDevice refuses it with the board driver's clock code (-401125 from the
+ * 7200 series' driver) until TX_SetClockRate gives it one. */
 TX_API int TX_AllocateDevice(const char *name, int boardId);
 /* Stops a running device and releases it (driver command 105): the handle; -400 bad handle;
  * -10200 running while its ErrOnReleaseRunning is set. Releasing the last device of an
@@ -293,7 +320,9 @@ TX_API int TX_CopyBuffer(int handle, int number, uint16_t *dest, int first, int 
 TX_API int TX_SetBuffer(int handle, int number, const uint16_t *source, int first, int count);
 /* The driver converts count samples of an analog-input buffer into volts: its result; the
  * arguments first: -6006 null header, -200 null volts, -206 count not positive; then -400,
- * -1 not analog input, -5901, -10046. */
+ * -1 not analog input, -5901, -10046. The header may be the application's own, naming a copy
+ * of the samples in memory of its own: the driver reads no more than its byteSize (nor past
+ * the end of a block of the device's buffer list). */
 TX_API int TX_DemuxData(int handle, BufferHeader *header, float *volts, int count);
 /* The driver converts count samples from sample first of buffer number: its result; -400;
  * -5901; -6005; -200; -6012; -6013; -6009 negative first; -206 negative count; -10047. */
@@ -319,7 +348,9 @@ TX_API int TX_DigBitsTest(int handle, int argument, int mask);
 TX_API int TX_DigOutput(int handle, int argument, int value, int mask);
 /* Counter output in units 1 hertz or 2 tics (-1 for other units, before anything else); the
  * value must lie within the counter's MinRateHz..MaxRateHz whatever the units: 1; -1 not a
- * counter; -5900; -5901; -10700 below or not a number; -10701 above; -10061. */
+ * counter; -5900; -5901; -10700 below or not a number; -10701 above; -10061; the driver's
+ * code (-401710 from the 7200 series' driver, nothing loaded) for a value whose half period
+ * in microseconds (hertz) or count (tics) the counter's 16 bits cannot hold. */
 TX_API int TX_CounterOut(int handle, double value, int units);
 /* Counter input: the count, or the driver's code; -10062. */
 TX_API int TX_CounterIn(int handle);

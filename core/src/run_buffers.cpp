@@ -131,8 +131,13 @@ int PrepareBuffers(LogicalDeviceRecord* rec, int bytesPerSample) {
     const int cycleMode = GetCycleMode(rec);
 
     if (rec->BufferList) {
-        if (Keeps(rec, kind, bytes, cycleMode))
-            return rec->AutoInitBuffers == 1 ? RearmBuffers(rec, kAllBuffers) : 1;
+        if (Keeps(rec, kind, bytes, cycleMode)) {
+            // The driver's side of this re-arm may fail (a device whose earlier initialisation
+            // failed was never armed there) and does not matter: the driver's initialisation
+            // queues every buffer afresh. Only the headers must be clean.
+            if (rec->AutoInitBuffers == 1) RearmBuffers(rec, kAllBuffers);
+            return 1;
+        }
         FreeBufferList(rec);
     }
     const Allocator& allocator = kAllocators[kind];

@@ -1,5 +1,6 @@
 // The buffer list of a device through the TX_ calls: kept, remade and sized at
 // initialisation, re-armed for reuse, its status read and its finished buffers taken.
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstring>
@@ -71,23 +72,26 @@ TEST_F(Buffers, KeptReArmedOrRemade) {
     EXPECT_NE(TX_GetBuffPtr(adc, 0)->id, remadeId);
 }
 
-// A kept list the driver refuses to take back ends the initialisation with the driver's code,
-// before any setting is sent; the list stays for the next attempt.
-TEST_F(Buffers, RefusedReArmOfAKeptListEndsTheInitialisation) {
+// A kept list the driver refuses to take back does not end the initialisation: its headers
+// are armed and the driver's own initialisation queues every buffer again (a device whose
+// first initialisation failed was never armed in the driver, and must still initialise).
+TEST_F(Buffers, RefusedReArmOfAKeptListDoesNotEndTheInitialisation) {
     int adc = ReadyAdc();
     BufferHeader* first = TX_GetBuffPtr(adc, 0);
     ASSERT_NE(first, nullptr);
+    MarkDone(first);
     {
         vt::ScopedEnv refuse("VORN_FAKEDRV__DRV_ClearBufferDoneFlag", "-401011");
-        Lines calls = CallsOf([&] { EXPECT_EQ(TX_InitDevice(adc), -401011); });
+        Lines calls = CallsOf([&] { EXPECT_EQ(TX_InitDevice(adc), 1); });
         ASSERT_FALSE(calls.empty());
-        EXPECT_EQ(calls.back(), "_DRV_ClearBufferDoneFlag 3 0 ptr");
+        EXPECT_EQ(calls.back(), "_DRV_InitDevice 3 0");
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "_DRV_ClearBufferDoneFlag 3 0 ptr"), 2);
         EXPECT_TRUE(Armed(first));
+        // The application's own re-arm still hears of the refusal.
+        EXPECT_EQ(TX_ClearBufferDoneFlag(adc, 0), -401011);
     }
-    EXPECT_EQ(TX_StartDevice(adc), TXE_NOT_INITIALISED);
-    EXPECT_EQ(TX_GetBuffPtr(adc, 0), nullptr); // not initialised
-    ASSERT_EQ(TX_InitDevice(adc), 1);
     EXPECT_EQ(TX_GetBuffPtr(adc, 0), first);
+    EXPECT_EQ(TX_StartDevice(adc), 1);
 }
 
 TEST_F(Buffers, KeptListIsNotReArmedWithoutAutoInit) {

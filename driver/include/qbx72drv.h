@@ -170,8 +170,9 @@ QBX_API int _DRV_GetSwGate(int bh, int ld);
 /* The count of counter 96 or 97 (accumulated over reads in counter mode 1); NOT_READY before
  * _DRV_InitDevice; other COUNTER_IN_DEVICE. */
 QBX_API int _DRV_CounterIn(int bh, int ld);
-/* Loads counter 98 or 99: units 1 a frequency in hertz, else a raw count; COUNTER_VALUE for a
- * value that is not finite or out of range; other COUNTER_OUT_DEVICE. */
+/* Loads counter 98 or 99: units 1 a frequency in hertz (its half period in microseconds,
+ * 7.63 Hz to 500 kHz), else a raw count; COUNTER_VALUE, with nothing sent, for a value whose
+ * half period or count does not fit 1..65535; other COUNTER_OUT_DEVICE. */
 QBX_API int _DRV_CounterOut(int bh, int ld, double value, int units);
 /* Puts out one value on an initialised, not started output (units 1 volts, else a raw code);
  * DA_OUTPUT_DEVICE before the handle check, NO_OUTPUTS, NOT_READY, DA_RANGE. */

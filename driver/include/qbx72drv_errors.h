@@ -61,7 +61,7 @@
     X(QBXE_DATA_OFFSET_NULL, -401612)                                                          \
     X(QBXE_DA_RANGE, -401700)           /* output value outside the output's range */          \
     X(QBXE_NO_OUTPUTS, -401701)         /* the board carries no analog outputs */              \
-    X(QBXE_COUNTER_VALUE, -401710)      /* counter load not finite, below 1 Hz or above 1 MHz */ \
+    X(QBXE_COUNTER_VALUE, -401710)      /* half period or count outside the load word */       \
     X(QBXE_STATUS_QUERY, -404000)       /* status query other than 1 */
 
 /* The function does not serve the given logical device (or the combination is refused). */

@@ -163,7 +163,6 @@ int _DRV_StartDevice(int bh, int ld) {
     const int reached = ReachAnalog(bh, ld, kServeAnalogs, QBXE_START_DEVICE, &a);
     if (reached < 0) return reached;
     if (a->dac && SingleTransfer(*a)) return QBXE_START_DEVICE;
-    if (a->adc) a->sequence.store(0, std::memory_order_relaxed);
     if (a->armed.load(std::memory_order_acquire) != 1) {
         const int init = InitAnalog(*a);
         if (init < 0) return init;
@@ -182,6 +181,10 @@ int _DRV_StartDevice(int bh, int ld) {
     a->plan.wParam = a->wParam;
     a->plan.lParam = a->lParam;
     a->plan.callback = a->callback;
+    // The numbering restarts only here: the thread has delivered nothing since the last
+    // initialisation stopped the old run and waited for it, so no buffer of that run can take
+    // a number of this one.
+    if (a->adc) a->sequence.store(0, std::memory_order_relaxed);
     a->armed.store(0, std::memory_order_release);
     a->running.store(1, std::memory_order_seq_cst);
 

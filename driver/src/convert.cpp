@@ -175,18 +175,20 @@ std::int32_t Truncate(float value) {
     return std::int32_t(value);
 }
 
-// Turns count volts of values into output codes, bounded by the buffer's size.
+// Turns count volts of values into output codes, bounded by the buffer's size. A value beyond
+// the output's range gives the code at that end (a single value there is refused), never a
+// code wrapped round to the other end.
 void ConvertOutput(const DrvDacRecord& r, const BufferHeader& h, float* values, std::uint64_t start,
                    unsigned count) {
     const bool bipolar = r.dataOffset == kDrvDataOffsetBipolar;
     const float voltsPerCode = bipolar ? kDacVoltsBipolar : kDacVoltsUnipolar;
+    const std::int32_t lowest = bipolar ? INT16_MIN : 0;
+    const std::int32_t highest = bipolar ? INT16_MAX : UINT16_MAX;
     const std::uint64_t stride = r.packedData == 1 ? 2 : 1;
     const std::uint64_t words = WordsOf(h);
     std::uint64_t w = start * stride;
-    for (unsigned i = 0; i < count && w < words; ++i, w += stride) {
-        const std::int32_t code = Truncate(values[i] / voltsPerCode);
-        values[i] = bipolar ? float(std::int16_t(code)) : float(std::uint16_t(code));
-    }
+    for (unsigned i = 0; i < count && w < words; ++i, w += stride)
+        values[i] = float(std::clamp(Truncate(values[i] / voltsPerCode), lowest, highest));
 }
 
 } // namespace

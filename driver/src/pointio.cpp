@@ -12,8 +12,8 @@ namespace qbx {
 namespace {
 
 constexpr double kSlowBase = 1000000.0;    // counters count a 1 MHz clock
-constexpr double kIntLimit = 2147483648.0; // 2^31
-constexpr std::uint32_t kLow16 = 0xFFFF;
+constexpr std::uint32_t kLoadMax = 0xFFFF; // the load word's 16 bits
+constexpr std::uint32_t kLoadRange = 0x10000;
 constexpr std::uint32_t kBitTestMask = 0xFFFF;
 constexpr int kUnitsVolts = 1;
 // Analog-output volts per code, double precision.
@@ -35,16 +35,19 @@ int ReadyCounter(int bh, int ld, int first, int last, int other, DrvBoard** boar
 }
 
 // The high 16 bits of a counter load: a frequency (units 1) as its half period in
-// microseconds counted down from 65536, else the low 16 bits of a raw count.
+// microseconds counted down from 65536, else a raw count. False when the half period or the
+// count does not fit 1..65535: the load word would hold another value than the one asked for.
 bool LoadWord(double value, int units, std::uint32_t* word) {
     std::uint32_t high;
     if (units == kUnitsHertz) {
-        if (!std::isfinite(value) || value < 1.0 || value > kSlowBase) return false;
-        const std::uint32_t h = (std::uint32_t(std::int32_t(kSlowBase / value)) & kLow16) >> 1;
-        high = (65536u - h) & kLow16;
+        if (!std::isfinite(value) || value <= 0.0) return false;
+        const double period = std::trunc(kSlowBase / value); // infinite for a tiny value
+        if (!(period >= 2.0 && period <= 2.0 * kLoadMax + 1.0)) return false;
+        const std::uint32_t half = std::uint32_t(period) >> 1;
+        high = kLoadRange - half;
     } else {
-        if (!std::isfinite(value) || value <= -kIntLimit || value >= kIntLimit) return false;
-        high = std::uint32_t(std::int32_t(value)) & kLow16;
+        if (!std::isfinite(value) || value < 1.0 || value >= double(kLoadRange)) return false;
+        high = std::uint32_t(value);
     }
     *word = high << 16;
     return true;

@@ -176,10 +176,14 @@ TEST_F(ConvertTest, VoltsIntoOutputCodes) {
         int dataOffset, packed, start;
         std::vector<float> in, out;
     };
+    // Values beyond the output's range saturate at its end codes, as a single value would
+    // be refused there: the top of the range never drives the bottom. Not a number gives 0.
     // clang-format off
     const Case cases[] = {
-        {1801, 0, 0, {1.0f, 12.0f, kNaN, 1e20f, 2.0f}, {6544.0f, 12996.0f, 0.0f, 65535.0f, 2.0f}},
-        {1800, 0, 0, {-1.0f, 15.5f, 1e20f, -1e20f, 2.0f}, {-3272.0f, -14817.0f, -1.0f, 0.0f, 2.0f}},
+        {1801, 0, 0, {1.0f, 10.0f, 12.0f, -1.0f, 2.0f}, {6544.0f, 65444.0f, 65535.0f, 0.0f, 2.0f}},
+        {1801, 0, 0, {kNaN, 1e20f, -1e20f, 0.0f, 2.0f}, {0.0f, 65535.0f, 0.0f, 0.0f, 2.0f}},
+        {1800, 0, 0, {10.0f, 10.02f, 15.5f, 1e20f, 2.0f}, {32722.0f, 32767.0f, 32767.0f, 32767.0f, 2.0f}},
+        {1800, 0, 0, {-10.0f, -10.02f, -1e20f, kNaN, 2.0f}, {-32722.0f, -32768.0f, -32768.0f, 0.0f, 2.0f}},
         {1800, 1, 0, {-1.0f, -1.0f, -1.0f}, {-3272.0f, -3272.0f, -1.0f}},
         {1800, 0, 1, {-1.0f, -1.0f, -1.0f, -1.0f}, {-3272.0f, -3272.0f, -3272.0f, -1.0f}},
         {1800, 1, 1, {-1.0f, -1.0f}, {-3272.0f, -1.0f}},

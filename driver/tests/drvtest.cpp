@@ -4,49 +4,32 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <thread>
 
 namespace drvtest {
 
 BufferList::BufferList(int count, std::uint32_t bytes, bool circular, std::int32_t firstNumber) {
-    const std::size_t room = (std::size_t(bytes) + 15) / 16 * 16;
-    for (int i = 0; i < count; ++i) {
-        auto* memory = static_cast<unsigned char*>(
-            std::aligned_alloc(16, sizeof(vorn::BufferBlockPrefix) + room));
-        std::memset(memory, 0xEE, sizeof(vorn::BufferBlockPrefix) + room);
-        auto header = std::make_unique<BufferHeader>();
-        *header = BufferHeader{};
+    list_ = _ZOD_AllocProcBuffer(int(bytes), count, circular ? vorn::kCycleContinuous : 0);
+    if (!list_) throw std::bad_alloc();
+    BufferNode* node = list_;
+    for (int i = 0; i < count; ++i, node = node->next) {
+        BufferHeader* header = node->header;
+        std::memset(header->data, 0xEE, _ZOD_FindBlock(header->data, nullptr)); // the whole block
         header->id = 7;
-        header->byteSize = std::int32_t(bytes);
-        header->data = memory + sizeof(vorn::BufferBlockPrefix);
-        header->statusFlags = VORN_BUFFER_STATUS_ARMED;
         header->bufferNumber = firstNumber + i;
-        auto* prefix = reinterpret_cast<vorn::BufferBlockPrefix*>(memory);
-        prefix->capacity = room;
-        prefix->magic = vorn::kBufferBlockMagic;
-        prefix->header = header.get();
-        auto node = std::make_unique<BufferNode>();
-        node->header = header.get();
-        node->next = nullptr;
-        if (!nodes_.empty()) nodes_.back()->next = node.get();
-        blocks_.push_back(memory);
-        headers_.push_back(std::move(header));
-        nodes_.push_back(std::move(node));
+        headers_.push_back(header);
     }
-    if (circular && !nodes_.empty()) nodes_.back()->next = nodes_.front().get();
 }
 
 BufferList::~BufferList() {
-    for (unsigned char* memory : blocks_) {
-        reinterpret_cast<vorn::BufferBlockPrefix*>(memory)->magic = 0;
-        std::free(memory);
-    }
+    _ZOD_FreeProcBuffer(list_);
 }
 
 int BufferList::IndexOf(const BufferHeader* h) const {
     for (std::size_t i = 0; i < headers_.size(); ++i)
-        if (headers_[i].get() == h) return int(i);
+        if (headers_[i] == h) return int(i);
     return -1;
 }
 

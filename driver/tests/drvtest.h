@@ -15,7 +15,7 @@
 
 #include "qbx72drv.h"
 #include "testutil.h"
-#include "vorn/bufblock.h"
+#include "tlxgrm.h"
 #include "vorn/devices.h"
 #include "vornplat/handles.h"
 #include "vornsim.h"
@@ -31,9 +31,8 @@ constexpr unsigned OpenArgument(int productId) {
     return (unsigned(productId) << 16) | kIoBase;
 }
 
-// A buffer list: count data blocks of bytes each, every one preceded by a BufferBlockPrefix
-// and described by a header numbered firstNumber + i; the nodes end in null or lead back to
-// the first.
+// A buffer list made by Tlxgrm: count data blocks of bytes each (filled with 0xEE), described
+// by headers numbered firstNumber + i; the nodes end in null or lead back to the first.
 class BufferList {
   public:
     BufferList(int count, std::uint32_t bytes, bool circular = false, std::int32_t firstNumber = 0);
@@ -41,8 +40,8 @@ class BufferList {
     BufferList(const BufferList&) = delete;
     BufferList& operator=(const BufferList&) = delete;
 
-    int count() const { return int(nodes_.size()); }
-    BufferNode* head() { return nodes_.empty() ? nullptr : nodes_.front().get(); }
+    int count() const { return int(headers_.size()); }
+    BufferNode* head() { return list_; }
     BufferHeader& header(int i) { return *headers_[std::size_t(i)]; }
     int IndexOf(const BufferHeader* h) const;
     std::uint16_t Word(int i, std::uint32_t k) const;
@@ -53,9 +52,8 @@ class BufferList {
     int RearmAll(int bh, int ld);
 
   private:
-    std::vector<unsigned char*> blocks_;
-    std::vector<std::unique_ptr<BufferHeader>> headers_;
-    std::vector<std::unique_ptr<BufferNode>> nodes_;
+    BufferNode* list_ = nullptr;
+    std::vector<BufferHeader*> headers_;
 };
 
 // Fixture: a fresh Windows directory, the simulator from the build's bin folder, no simulator

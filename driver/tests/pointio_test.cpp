@@ -50,27 +50,40 @@ TEST_F(PointTest, CounterLoads) {
         int result;
         std::uint32_t high;
     };
+    // A half period (hertz) or a count (other units) that the load word's 16 bits cannot
+    // hold is refused, and nothing is sent.
     // clang-format off
     const Case cases[] = {
         {1000.0, 1, 1, 65036},          // half period 500 us
-        {1.0, 1, 1, 65536 - ((1000000u & 0xFFFF) >> 1)},
-        {1000000.0, 1, 1, 0},           // half period 0
-        {1234.0, 2, 1, 1234},           {70000.0, 4, 1, 70000 & 0xFFFF},
-        {-1.0, 2, 1, 0xFFFF},
+        {7.63, 1, 1, 65536 - 65530},    // half period 65530 us
+        {10.0, 1, 1, 65536 - 50000},    {15.0, 1, 1, 65536 - 33333},
+        {500000.0, 1, 1, 65535},        // half period 1 us
+        {1234.0, 2, 1, 1234},           {65535.0, 4, 1, 65535},
+        {1.9, 2, 1, 1},
+        {7.6, 1, QBXE_COUNTER_VALUE, 0}, {1.0, 1, QBXE_COUNTER_VALUE, 0},
+        {600000.0, 1, QBXE_COUNTER_VALUE, 0}, {1000000.0, 1, QBXE_COUNTER_VALUE, 0},
+        {70000.0, 4, QBXE_COUNTER_VALUE, 0}, {65536.0, 2, QBXE_COUNTER_VALUE, 0},
+        {-1.0, 2, QBXE_COUNTER_VALUE, 0}, {0.5, 2, QBXE_COUNTER_VALUE, 0},
         {0.0, 1, QBXE_COUNTER_VALUE, 0}, {0.5, 1, QBXE_COUNTER_VALUE, 0},
+        {-1000.0, 1, QBXE_COUNTER_VALUE, 0}, {1e-300, 1, QBXE_COUNTER_VALUE, 0},
         {2000000.0, 1, QBXE_COUNTER_VALUE, 0}, {kNaN, 1, QBXE_COUNTER_VALUE, 0},
         {kInf, 2, QBXE_COUNTER_VALUE, 0}, {3e9, 2, QBXE_COUNTER_VALUE, 0},
     };
     // clang-format on
+    std::uint32_t loaded = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " units " << c.units);
         EXPECT_EQ(_DRV_CounterOut(bh, 98, c.value, c.units), c.result);
-        if (c.result != 1) continue;
         std::uint32_t word = 0;
         double hertz = 0;
         ASSERT_EQ(VornSimGetCounterLoad(kName, 98, &word, &hertz), 1);
+        if (c.result != 1) {
+            EXPECT_EQ(word, loaded) << "a refused load was sent";
+            continue;
+        }
         EXPECT_EQ(word >> 16, c.high);
         EXPECT_EQ(word & 0xFFFF, 0u);
+        loaded = word;
     }
     EXPECT_EQ(_DRV_CounterOut(bh, 96, 1000.0, 1), QBXE_COUNTER_OUT_DEVICE);
 }

@@ -6,9 +6,12 @@
  * per list, the same in every header), the data block's byte size, its address and the
  * buffer's number 0 .. count - 1; headers start armed (statusFlags 1, every other word 0).
  *
- * Every data block starts 16-byte aligned and is preceded by a vorn::BufferBlockPrefix
- * (vorn/bufblock.h), so that a component that only holds the block's address finds its header
- * with vorn::HeaderOfBlock while the list lives.
+ * Every data block starts 16-byte aligned. The library keeps a record of each block it handed
+ * out until its list is freed, so that a component that holds only an address (the board
+ * driver converting a header's block, the kernel side given a block to fill) learns with
+ * _ZOD_FindBlock which block holds it, how far that block really reaches and which header
+ * describes it, without reading memory that may not be there. C++ callers use the helpers of
+ * vorn/bufblock.h.
  *
  * The functions may be called from any thread.
  */
@@ -48,6 +51,12 @@ ZOD_API BufferNode* _ZOD_AllocIrqBuffer(int bytes, int count, int cycleMode);
 ZOD_API int _ZOD_FreeProcBuffer(BufferNode* list);
 ZOD_API int _ZOD_FreeDmaBuffer(BufferNode* list);
 ZOD_API int _ZOD_FreeIrqBuffer(BufferNode* list);
+
+/* The bytes from address to the end of the data block that holds it, or 0 when no list of
+ * this library that is still allocated holds it (memory of anyone else, a freed list, the
+ * nodes and headers). When header is not null it receives the block's header if address is
+ * where the block starts and that header's data still names it, else null. */
+ZOD_API uint64_t _ZOD_FindBlock(const void* address, BufferHeader** header);
 
 #ifdef __cplusplus
 } /* extern "C" */

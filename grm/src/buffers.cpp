@@ -1,20 +1,23 @@
 // Buffer lists. One list is one zero-filled allocation:
 //
-//   [BufferNode x count][BufferHeader x count][pad to 16]
-//   then per buffer: [BufferBlockPrefix (32)][data, rounded up to 16]
+//   [BufferNode x count][BufferHeader x count][pad to 16][data x count, each rounded up to 16]
 //
-// so every data block is 16-byte aligned with its prefix right before it. The library keeps
-// the lists it handed out, so that a free of anything else is refused instead of corrupting
-// the heap, and clears each prefix before the memory goes back.
+// so every data block is 16-byte aligned. The library keeps the lists it handed out, by their
+// first node (so that a free of anything else is refused instead of corrupting the heap) and
+// by the address of their blocks (so that the board driver and the kernel side, which may
+// hold only a block's address, learn its header and its real size without reading anything
+// in front of it).
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 #include <unistd.h>
 
 #include "tlxgrm.h"
-#include "vorn/bufblock.h"
 #include "vorn/devices.h"
 
 namespace {
@@ -24,9 +27,9 @@ constexpr std::size_t kAlign = 16;
 // from reaching the allocator at all.
 constexpr std::size_t kMaxTotal = std::size_t{1} << 40;
 
-// A list is also refused when it is larger than the machine's memory: every node, header and
-// prefix is written here, so such a list could only end in the process being killed (the
-// allocator may well grant the address space), never in a list the caller can use.
+// A list is also refused when it is larger than the machine's memory: its blocks are there to
+// be filled, so such a list could only end in the process being killed (the allocator may well
+// grant the address space), never in a list the caller can use.
 std::size_t MaxTotal() {
     static const std::size_t limit = [] {
         long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
@@ -45,15 +48,15 @@ std::size_t RoundUp(std::size_t n) {
 
 struct Layout {
     std::size_t headersAt = 0; // offset of the headers
-    std::size_t blocksAt = 0;  // offset of the first prefix
-    std::size_t stride = 0;    // prefix plus rounded data
+    std::size_t blocksAt = 0;  // offset of the first data block
+    std::size_t stride = 0;    // a data block, rounded up
     std::size_t total = 0;
 };
 
 // False when the list does not fit in the address space.
 bool LayoutOf(std::size_t bytes, std::size_t count, Layout& out) {
     std::size_t nodes = 0, headers = 0, blocks = 0;
-    out.stride = sizeof(vorn::BufferBlockPrefix) + RoundUp(bytes);
+    out.stride = RoundUp(bytes);
     if (__builtin_mul_overflow(count, sizeof(BufferNode), &nodes) ||
         __builtin_mul_overflow(count, sizeof(BufferHeader), &headers) ||
         __builtin_mul_overflow(count, out.stride, &blocks))
@@ -65,16 +68,18 @@ bool LayoutOf(std::size_t bytes, std::size_t count, Layout& out) {
     return true;
 }
 
-// What a free needs to find every prefix again, whatever a caller did to the nodes.
+// A list as it was handed out, whatever a caller did to its nodes and headers since.
 struct Held {
     void* raw;
-    unsigned char* blocks;
+    unsigned char* blocks; // the first data block; the others follow at stride
     std::size_t stride;
     int count;
+    BufferHeader* headers;
 };
 
-std::mutex gListMutex;
-std::unordered_map<const BufferNode*, Held> gLists; // by first node
+std::shared_mutex gListMutex;
+std::unordered_map<const BufferNode*, Held> gLists;    // by first node
+std::map<std::uintptr_t, const BufferNode*> gByBlocks; // first data block -> first node
 std::int32_t gNextId = 1;
 
 BufferNode* AllocList(int bytes, int count, int cycleMode) {
@@ -86,22 +91,18 @@ BufferNode* AllocList(int bytes, int count, int cycleMode) {
     auto* base = reinterpret_cast<unsigned char*>(RoundUp(reinterpret_cast<std::uintptr_t>(raw)));
     auto* nodes = reinterpret_cast<BufferNode*>(base);
     auto* headers = reinterpret_cast<BufferHeader*>(base + layout.headersAt);
+    unsigned char* blocks = base + layout.blocksAt;
 
-    std::lock_guard lock(gListMutex);
+    std::unique_lock lock(gListMutex);
     std::int32_t id = gNextId;
     gNextId = gNextId == INT32_MAX ? 1 : gNextId + 1;
     for (int i = 0; i < count; ++i) {
-        unsigned char* block = base + layout.blocksAt + std::size_t(i) * layout.stride;
-        auto* prefix = reinterpret_cast<vorn::BufferBlockPrefix*>(block);
         BufferHeader& h = headers[i];
         h.id = id;
         h.byteSize = bytes;
-        h.data = block + sizeof(vorn::BufferBlockPrefix);
+        h.data = blocks + std::size_t(i) * layout.stride;
         h.statusFlags = VORN_BUFFER_STATUS_ARMED;
         h.bufferNumber = i;
-        prefix->header = &h;
-        prefix->capacity = RoundUp(std::size_t(bytes));
-        prefix->magic = vorn::kBufferBlockMagic;
         nodes[i].header = &h;
         nodes[i].next = i + 1 < count ? &nodes[i + 1] : nullptr;
     }
@@ -109,7 +110,13 @@ BufferNode* AllocList(int bytes, int count, int cycleMode) {
     // Out of memory for the bookkeeping: the caller gets null like any other failed
     // allocation (an exception must not leave this C interface).
     try {
-        gLists.emplace(nodes, Held{raw, base + layout.blocksAt, layout.stride, count});
+        gLists.emplace(nodes, Held{raw, blocks, layout.stride, count, headers});
+        try {
+            gByBlocks.emplace(reinterpret_cast<std::uintptr_t>(blocks), nodes);
+        } catch (...) {
+            gLists.erase(nodes);
+            throw;
+        }
     } catch (...) {
         std::free(raw);
         return nullptr;
@@ -119,20 +126,35 @@ BufferNode* AllocList(int bytes, int count, int cycleMode) {
 
 int FreeList(BufferNode* list) {
     if (!list) return 0;
-    Held held{};
+    void* raw = nullptr;
     {
-        std::lock_guard lock(gListMutex);
+        // Once the records are gone no reader is told of a block of this list any more.
+        std::unique_lock lock(gListMutex);
         auto it = gLists.find(list);
         if (it == gLists.end()) return 0;
-        held = it->second;
+        raw = it->second.raw;
+        gByBlocks.erase(reinterpret_cast<std::uintptr_t>(it->second.blocks));
         gLists.erase(it);
     }
-    // A stale block address must not lead a reader to a header that is gone.
-    for (int i = 0; i < held.count; ++i)
-        reinterpret_cast<vorn::BufferBlockPrefix*>(held.blocks + std::size_t(i) * held.stride)
-            ->magic = 0;
-    std::free(held.raw);
+    std::free(raw);
     return 1;
+}
+
+std::uint64_t FindBlock(const void* address, BufferHeader** header) {
+    if (header) *header = nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::shared_lock lock(gListMutex);
+    auto it = gByBlocks.upper_bound(at);
+    if (it == gByBlocks.begin()) return 0;
+    const auto list = gLists.find(std::prev(it)->second);
+    if (list == gLists.end()) return 0;
+    const Held& held = list->second;
+    const std::uintptr_t offset = at - reinterpret_cast<std::uintptr_t>(held.blocks);
+    const std::size_t index = offset / held.stride;
+    if (index >= std::size_t(held.count)) return 0;
+    if (header && offset % held.stride == 0 && held.headers[index].data == address)
+        *header = &held.headers[index];
+    return (index + 1) * held.stride - offset;
 }
 
 } // namespace
@@ -157,6 +179,10 @@ int _ZOD_FreeDmaBuffer(BufferNode* list) {
 }
 int _ZOD_FreeIrqBuffer(BufferNode* list) {
     return FreeList(list);
+}
+
+uint64_t _ZOD_FindBlock(const void* address, BufferHeader** header) {
+    return FindBlock(address, header);
 }
 
 } // extern "C"

@@ -96,8 +96,8 @@ TEST(Buffers, OnlyCycleModeTwoIsCircular) {
     struct Case {
         int cycle;
         bool circular;
-    } cases[] = {{0, false}, {1, false}, {2, true}, {3, false}, {-1, false}, {INT_MAX, false},
-                 {INT_MIN, false}, {2 + 256, false}};
+    } cases[] = {{0, false},  {1, false},       {2, true},        {3, false},
+                 {-1, false}, {INT_MAX, false}, {INT_MIN, false}, {2 + 256, false}};
     for (const Case& c : cases) {
         BufferNode* list = _ZOD_AllocIrqBuffer(12, 3, c.cycle);
         ASSERT_NE(list, nullptr);
@@ -107,7 +107,7 @@ TEST(Buffers, OnlyCycleModeTwoIsCircular) {
 }
 
 // Odd sizes up to the largest a list of one may have: the header never claims more than the
-// block holds, and writing every claimed byte leaves the neighbour's prefix intact.
+// block holds, and writing every claimed byte leaves the neighbour's record intact.
 TEST(Buffers, BlockHoldsWhatItsHeaderClaims) {
     for (int bytes : {1, 2, 3, 5, 15, 17, 31, 33, 4095, 65537}) {
         BufferNode* list = _ZOD_AllocProcBuffer(bytes, 3, 0);
@@ -154,18 +154,44 @@ TEST(Buffers, FreeRefusesWhatItDidNotHandOut) {
     EXPECT_EQ(_ZOD_FreeDmaBuffer(list), 0);
 }
 
-TEST(Buffers, HeaderOfBlockRejectsOtherAddresses) {
-    BufferNode* list = _ZOD_AllocProcBuffer(64, 1, 1);
+// Any address inside a block is found with the room left to the block's end; only the block's
+// start gives its header. Addresses outside every live block are unknown: the nodes and
+// headers, memory of anyone else, and the blocks of a freed list.
+TEST(Buffers, RecordFindsEveryAddressOfABlock) {
+    BufferNode* list = _ZOD_AllocProcBuffer(64, 2, 1);
     ASSERT_NE(list, nullptr);
-    auto* data = static_cast<unsigned char*>(list->header->data);
+    auto* first = static_cast<unsigned char*>(list->header->data);
+    auto* second = static_cast<unsigned char*>(list->next->header->data);
+    BufferHeader* header = list->header;
+    EXPECT_EQ(_ZOD_FindBlock(first, &header), 64u);
+    EXPECT_EQ(header, list->header);
+    EXPECT_EQ(_ZOD_FindBlock(second, &header), 64u);
+    EXPECT_EQ(header, list->next->header);
+    EXPECT_EQ(_ZOD_FindBlock(first + 16, &header), 48u);
+    EXPECT_EQ(header, nullptr);
+    EXPECT_EQ(_ZOD_FindBlock(first + 63, nullptr), 1u);
+    EXPECT_EQ(vorn::HeaderOfBlock(first + 1), nullptr);
+    EXPECT_EQ(vorn::BlockCapacity(second + 8), 56u);
+    EXPECT_EQ(vorn::BlockCapacity(second + 64), 0u) << "past the last block";
+    EXPECT_EQ(vorn::BlockCapacity(list), 0u) << "the nodes";
+    EXPECT_EQ(vorn::BlockCapacity(list->header), 0u) << "the headers";
     EXPECT_EQ(vorn::HeaderOfBlock(nullptr), nullptr);
-    EXPECT_EQ(vorn::HeaderOfBlock(data + 16), nullptr);
-    EXPECT_EQ(vorn::HeaderOfBlock(data + 1), nullptr);
-    EXPECT_EQ(vorn::BlockCapacity(data + 16), 0u);
+    EXPECT_EQ(vorn::BlockCapacity(nullptr), 0u);
+    int elsewhere = 0;
+    EXPECT_EQ(vorn::BlockCapacity(&elsewhere), 0u);
+    // A header that was pointed elsewhere no longer describes its block.
+    list->header->data = second;
+    EXPECT_EQ(vorn::HeaderOfBlock(first), nullptr);
+    EXPECT_EQ(vorn::BlockCapacity(first), 64u);
+    list->header->data = first;
     EXPECT_EQ(_ZOD_FreeProcBuffer(list), 1);
+    header = reinterpret_cast<BufferHeader*>(&elsewhere); // must be cleared
+    EXPECT_EQ(_ZOD_FindBlock(first, &header), 0u);
+    EXPECT_EQ(header, nullptr);
+    EXPECT_EQ(vorn::BlockCapacity(second), 0u);
 }
 
-TEST(Buffers, PrefixCarriesTheRealSizeOfItsBlock) {
+TEST(Buffers, RecordCarriesTheRealSizeOfItsBlock) {
     BufferNode* list = _ZOD_AllocDmaBuffer(70, 2, 1);
     ASSERT_NE(list, nullptr);
     for (BufferNode* n = list; n; n = n->next) {

@@ -12,7 +12,7 @@
 // start of a running stream with 170 (busy).
 //
 // The analog streams (input 0, outputs 16 and 17): configure, register the semaphore, queue
-// each block (a block of Tlxgrm, with its BufferBlockPrefix; the size is its byteSize), start.
+// each block (a block of Tlxgrm, from its start; the size is its byteSize), start.
 // The kernel takes the blocks strictly in queue order: after the last it goes back to the first
 // in cycle mode 2 (continuous), otherwise the run ends. A block is taken only while armed
 // (queued, or re-armed by its bufferNumber after it was done); when the next is not armed the

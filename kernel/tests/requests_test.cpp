@@ -14,10 +14,10 @@ using simtest::kName;
 
 struct RequestCase {
     std::uint32_t code;
-    std::uint32_t size;       // 0xFFFFFFFF: a data block of any size
-    std::int32_t firstWord;   // the first int of the buffer (port, counter, value)
-    std::uint32_t fresh;      // the result on a fresh 7201 with the right size
-    std::uint32_t bytes;      // bytes returned then
+    std::uint32_t size;          // 0xFFFFFFFF: a data block of any size
+    std::int32_t firstWord;      // the first int of the buffer (port, counter, value)
+    std::uint32_t fresh;         // the result on a fresh 7201 with the right size
+    std::uint32_t bytes;         // bytes returned then
     std::uint32_t configure = 0; // sent first (zero record): a start's size depends on it
 };
 
@@ -112,11 +112,17 @@ TEST_F(RequestsTest, QueuedBlockMustBeDescribedByItsHeader) {
     simtest::Blocks blocks(1, 64);
     Device dev;
     SetUpAdc(dev, simtest::MakeAdcRecord({}));
-    // A buffer without the prefix (readable memory before it, as the check reads it).
-    alignas(16) unsigned char loose[sizeof(vorn::BufferBlockPrefix) + 64] = {};
+    // A block that Tlxgrm did not hand out has no header the kernel could write; nothing in
+    // front of it is read (here a page that cannot be), nor the block itself.
+    vt::GuardedBlock loose(64);
     vp::Overlapped ov;
+    EXPECT_FALSE(
+        vp::DeviceControl(dev.handle(), DrvIoAdcQueueBuffer, loose.data(), 64, nullptr, &ov));
+    EXPECT_EQ(vp::LastError(), vp::kErrInvalidParameter);
+    // Nor an address inside a block of Tlxgrm's.
     EXPECT_FALSE(vp::DeviceControl(dev.handle(), DrvIoAdcQueueBuffer,
-                                   loose + sizeof(vorn::BufferBlockPrefix), 64, nullptr, &ov));
+                                   static_cast<unsigned char*>(blocks.data(0)) + 16, 48, nullptr,
+                                   &ov));
     EXPECT_EQ(vp::LastError(), vp::kErrInvalidParameter);
     // The request size must be the header's byte size.
     EXPECT_FALSE(vp::DeviceControl(dev.handle(), DrvIoAdcQueueBuffer, blocks.data(0), 62, nullptr,
@@ -131,8 +137,8 @@ TEST_F(RequestsTest, QueuedBlockMustBeDescribedByItsHeader) {
     ASSERT_EQ(blocks.Queue(dev, 0), vp::kErrIoPending);
     // The same block twice would be filled twice.
     vp::Overlapped again;
-    EXPECT_FALSE(vp::DeviceControl(dev.handle(), DrvIoAdcQueueBuffer, blocks.data(0), 64, nullptr,
-                                   &again));
+    EXPECT_FALSE(
+        vp::DeviceControl(dev.handle(), DrvIoAdcQueueBuffer, blocks.data(0), 64, nullptr, &again));
     EXPECT_EQ(vp::LastError(), vp::kErrInvalidParameter);
     EXPECT_EQ(Stats().queued, 1);
 }
@@ -263,7 +269,8 @@ TEST_F(RequestsTest, InjectedFailuresHitTheNamedRequestOnly) {
     EXPECT_EQ(blocks.Queue(dev, 1), vp::kErrIoPending);
     // For ever, until cleared; unknown codes are refused by the test interface.
     VornSimFailRequest(kName, DrvIoAdcGetSwGate, 5, -1);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(dev.SendInt(DrvIoAdcGetSwGate, 0), 5u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(dev.SendInt(DrvIoAdcGetSwGate, 0), 5u);
     VornSimFailRequest(kName, DrvIoAdcGetSwGate, 0, 0);
     EXPECT_EQ(dev.SendInt(DrvIoAdcGetSwGate, 0), 0u);
     EXPECT_EQ(VornSimFailRequest(kName, DrvIoCode(0x999, 0), 5, 1), -1);

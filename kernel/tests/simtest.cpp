@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace simtest {
 
@@ -10,7 +11,9 @@ Device::Device(const char* path) : handle_(vp::DeviceOpen(path)) {
     EXPECT_NE(handle_, vp::kNullHandle) << "open " << path << ": error " << vp::LastError();
 }
 
-Device::~Device() { Close(); }
+Device::~Device() {
+    Close();
+}
 
 void Device::Close() {
     if (handle_ != vp::kNullHandle) vp::HandleClose(handle_);
@@ -31,44 +34,35 @@ std::uint32_t Device::SendInt(std::uint32_t code, std::int32_t value) {
     return Send(code, &value, sizeof value);
 }
 
-Blocks::Blocks(int count, std::uint32_t bytes, std::int32_t firstNumber) {
-    const std::size_t room = (std::size_t(bytes) + 15) / 16 * 16;
-    for (int i = 0; i < count; ++i) {
+Blocks::Blocks(int count, std::uint32_t bytes, std::int32_t firstNumber)
+    : list_(_ZOD_AllocProcBuffer(int(bytes), count, 0)) {
+    if (!list_) throw std::bad_alloc();
+    BufferNode* node = list_;
+    for (int i = 0; i < count; ++i, node = node->next) {
         auto slot = std::make_unique<Slot>();
-        slot->memory = static_cast<unsigned char*>(
-            std::aligned_alloc(16, sizeof(vorn::BufferBlockPrefix) + room));
-        std::memset(slot->memory, 0xEE, sizeof(vorn::BufferBlockPrefix) + room);
-        void* data = slot->memory + sizeof(vorn::BufferBlockPrefix);
-        auto* prefix = reinterpret_cast<vorn::BufferBlockPrefix*>(slot->memory);
-        prefix->capacity = room;
-        prefix->magic = vorn::kBufferBlockMagic;
-        prefix->header = &slot->header;
-        slot->header.id = 1;
-        slot->header.byteSize = std::int32_t(bytes);
-        slot->header.data = data;
-        slot->header.statusFlags = VORN_BUFFER_STATUS_ARMED;
-        slot->header.bufferNumber = firstNumber + i;
+        slot->header = node->header;
+        std::memset(slot->header->data, 0xEE,
+                    _ZOD_FindBlock(slot->header->data, nullptr)); // the whole block
+        slot->header->id = 1;
+        slot->header->bufferNumber = firstNumber + i;
         slots_.push_back(std::move(slot));
     }
 }
 
 Blocks::~Blocks() {
-    for (auto& slot : slots_) {
-        reinterpret_cast<vorn::BufferBlockPrefix*>(slot->memory)->magic = 0;
-        std::free(slot->memory);
-    }
+    _ZOD_FreeProcBuffer(list_);
 }
 
 std::uint16_t Blocks::Word(int i, std::uint32_t k) const {
     std::uint16_t w;
-    std::memcpy(&w, static_cast<const unsigned char*>(slots_[std::size_t(i)]->header.data) + 2 * k,
+    std::memcpy(&w, static_cast<const unsigned char*>(slots_[std::size_t(i)]->header->data) + 2 * k,
                 2);
     return w;
 }
 
 std::uint32_t Blocks::Entry(int i, std::uint32_t k) const {
     std::uint32_t e;
-    std::memcpy(&e, static_cast<const unsigned char*>(slots_[std::size_t(i)]->header.data) + 4 * k,
+    std::memcpy(&e, static_cast<const unsigned char*>(slots_[std::size_t(i)]->header->data) + 4 * k,
                 4);
     return e;
 }
@@ -82,7 +76,8 @@ std::uint32_t Blocks::Queue(Device& dev, int i, std::uint32_t code) {
 }
 
 void Blocks::QueueAll(Device& dev, std::uint32_t code) {
-    for (int i = 0; i < count(); ++i) ASSERT_EQ(Queue(dev, i, code), vp::kErrIoPending) << i;
+    for (int i = 0; i < count(); ++i)
+        ASSERT_EQ(Queue(dev, i, code), vp::kErrIoPending) << i;
 }
 
 std::uint32_t Blocks::Rearm(Device& dev, int i, std::uint32_t code) {
@@ -99,7 +94,8 @@ std::uint32_t Blocks::Rearm(Device& dev, int i, std::uint32_t code) {
 
 int Drain(vp::Handle semaphore) {
     int n = 0;
-    while (vp::Wait(semaphore, 0) == vp::kWaitObject0) ++n;
+    while (vp::Wait(semaphore, 0) == vp::kWaitObject0)
+        ++n;
     return n;
 }
 
@@ -132,7 +128,8 @@ SimTest::SimTest()
 
 SimTest::~SimTest() {
     VornSimReset();
-    for (vp::Handle s : semaphores_) vp::HandleClose(s);
+    for (vp::Handle s : semaphores_)
+        vp::HandleClose(s);
 }
 
 vp::Handle SimTest::SetUpAdc(Device& dev, const DrvAdcRecord& record) {

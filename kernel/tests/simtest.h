@@ -1,6 +1,5 @@
 // Helpers of the simulator tests: raw requests through the platform's device layer, data
-// blocks laid out as Tlxgrm lays them out, and a fixture that gives every test a fresh
-// simulator.
+// blocks made by Tlxgrm, and a fixture that gives every test a fresh simulator.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +10,7 @@
 #include <vector>
 
 #include "testutil.h"
-#include "vorn/bufblock.h"
+#include "tlxgrm.h"
 #include "vorndm32.h"
 #include "vornplat/device.h"
 #include "vornplat/handles.h"
@@ -45,8 +44,8 @@ class Device {
     vp::Handle handle_;
 };
 
-// Data blocks, each preceded by a BufferBlockPrefix and described by a BufferHeader numbered
-// firstNumber + i, with the overlapped record of its queue request.
+// Data blocks of one Tlxgrm list (filled with 0xEE), each described by a BufferHeader
+// numbered firstNumber + i, with the overlapped record of its queue request.
 class Blocks {
   public:
     Blocks(int count, std::uint32_t bytes, std::int32_t firstNumber = 100);
@@ -55,8 +54,8 @@ class Blocks {
     Blocks& operator=(const Blocks&) = delete;
 
     int count() const { return int(slots_.size()); }
-    BufferHeader& header(int i) { return slots_[std::size_t(i)]->header; }
-    void* data(int i) { return slots_[std::size_t(i)]->header.data; }
+    BufferHeader& header(int i) { return *slots_[std::size_t(i)]->header; }
+    void* data(int i) { return slots_[std::size_t(i)]->header->data; }
     vp::Overlapped& overlapped(int i) { return slots_[std::size_t(i)]->overlapped; }
     std::uint16_t Word(int i, std::uint32_t k) const;
     std::uint32_t Entry(int i, std::uint32_t k) const;
@@ -72,10 +71,10 @@ class Blocks {
 
   private:
     struct Slot {
-        unsigned char* memory = nullptr;
-        BufferHeader header{};
+        BufferHeader* header = nullptr;
         vp::Overlapped overlapped;
     };
+    BufferNode* list_;
     std::vector<std::unique_ptr<Slot>> slots_;
 };
 
@@ -86,8 +85,8 @@ int Drain(vp::Handle semaphore);
 // data offset (1800 bipolar / 1801 unipolar), panel gains, a 1 MHz clock of rate hertz.
 struct AdcSetup {
     std::vector<int> chanGain = {0, 1};
-    std::vector<int> dataOffsets;  // pairs (channel, code)
-    std::vector<int> panelGains;   // pairs (channel, gain)
+    std::vector<int> dataOffsets; // pairs (channel, code)
+    std::vector<int> panelGains;  // pairs (channel, gain)
     int cycleMode = kDrvCycleContinuous;
     int transferMethod = 2;
     int packed = 0;

@@ -1,5 +1,6 @@
 #include "channelgrid.hpp"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -25,7 +26,19 @@ CChannelGridCtrl::MenuRunner& Runner() {
     return runner;
 }
 
-// Draws the focused row's writable cell in the current column as the edit cursor.
+const QColor kGridLine(0xd4, 0xd4, 0xd4);
+
+// c1 weighted by w against c2.
+QColor Blend(const QColor& c1, const QColor& c2, double w) {
+    return QColor::fromRgbF(static_cast<float>(c1.redF() * w + c2.redF() * (1 - w)),
+                            static_cast<float>(c1.greenF() * w + c2.greenF() * (1 - w)),
+                            static_cast<float>(c1.blueF() * w + c2.blueF() * (1 - w)));
+}
+
+// Draws every cell with its grid lines, and the focused row's writable cell in the current
+// column as the edit cursor. Each background gets its own text colour: a selected row's
+// cells take the highlight's text colour, its read-only cells a paler one that still stands
+// out from the highlight.
 class CGridDelegate : public QStyledItemDelegate {
   public:
     explicit CGridDelegate(CChannelGridCtrl* grid) : QStyledItemDelegate(grid), m_pGrid(grid) {}
@@ -33,7 +46,24 @@ class CGridDelegate : public QStyledItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         if (!m_pGrid->IsEditCursor(index.row(), index.column())) {
-            QStyledItemDelegate::paint(painter, option, index);
+            QStyleOptionViewItem cell = option;
+            initStyleOption(&cell, index);
+            if ((cell.state & QStyle::State_Selected) &&
+                m_pGrid->IsCellReadOnly(index.row(), index.column())) {
+                for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                    const QColor text = cell.palette.color(group, QPalette::HighlightedText);
+                    const QColor ground = cell.palette.color(group, QPalette::Highlight);
+                    cell.palette.setColor(group, QPalette::HighlightedText,
+                                          Blend(text, ground, 0.7));
+                }
+            }
+            const QWidget* widget = cell.widget;
+            QStyle* style = widget ? widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+            painter->save();
+            painter->setPen(kGridLine);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            painter->restore();
             return;
         }
         const QRect cell = option.rect;
@@ -47,6 +77,11 @@ class CGridDelegate : public QStyledItemDelegate {
         painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine,
                           text);
         qDrawWinPanel(painter, cell, palette, false);
+    }
+
+    // Room for the grid lines around the text.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(2, 2);
     }
 
   private:
@@ -84,7 +119,6 @@ CChannelGridCtrl::~CChannelGridCtrl() {
 
 void CChannelGridCtrl::SetGridMode(int) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d4d4d4; }"));
 }
 
 int CChannelGridCtrl::AddColumn(int index, const QString& title) {

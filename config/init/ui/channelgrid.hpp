@@ -78,7 +78,8 @@ class CChannelGridCtrl : public QTreeWidget, public IChannelGrid {
 
     // The in-place combo's report when its edit ends (cancelled: Esc was pressed).
     void EndInPlaceEdit(CInPlaceCombo* combo, const QString& text, bool cancelled);
-    // The in-place combo's typed-text rule: only beginnings of its options are kept.
+    // The in-place combo's typed text (always the beginning of an option: the combo refuses
+    // anything else): the list follows it, and typing at the end completes it to the option.
     void OnEditupdateInPlaceCombo(CInPlaceCombo* combo, const QString& typed);
 
   signals:

@@ -7,12 +7,40 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QValidator>
 
 #include <algorithm>
 
 #include "channelgrid.hpp"
 
 namespace vcfg {
+
+namespace {
+
+// Keeps the combo's field to beginnings of its options: whatever else a key would make of
+// it is refused before it shows.
+class COptionPrefixValidator : public QValidator {
+  public:
+    explicit COptionPrefixValidator(CInPlaceCombo* combo) : QValidator(combo), m_pCombo(combo) {}
+
+    State validate(QString& input, int&) const override {
+        if (input.isEmpty()) return Intermediate;
+        const QString option = m_pCombo->OptionFor(input);
+        if (option.isEmpty()) {
+            m_strRejected = input;
+            return Invalid;
+        }
+        return option.compare(input, Qt::CaseInsensitive) == 0 ? Acceptable : Intermediate;
+    }
+    // The last text refused.
+    const QString& Rejected() const { return m_strRejected; }
+
+  private:
+    CInPlaceCombo* m_pCombo;
+    mutable QString m_strRejected;
+};
+
+} // namespace
 
 CInPlaceCombo::CInPlaceCombo(CChannelGridCtrl* grid, int row, int column,
                              const QStringList& options, const QString& text)
@@ -21,7 +49,7 @@ CInPlaceCombo::CInPlaceCombo(CChannelGridCtrl* grid, int row, int column,
     setObjectName(QStringLiteral("InPlaceCombo"));
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    setCompleter(nullptr);
+    setCompleter(nullptr); // the grid completes, to the first option in the list's order
     setFont(grid->font());
     addItems(m_options);
     int selected = 0;
@@ -31,10 +59,68 @@ CInPlaceCombo::CInPlaceCombo(CChannelGridCtrl* grid, int row, int column,
             break;
         }
     setCurrentIndex(selected);
-    connect(lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString& typed) {
-                if (m_pGrid) m_pGrid->OnEditupdateInPlaceCombo(this, typed);
-            });
+    auto* validator = new COptionPrefixValidator(this);
+    setValidator(validator);
+    lineEdit()->installEventFilter(this);
+    // The field takes the text back only after this signal: the refusal shows once the key
+    // has been handled.
+    connect(lineEdit(), &QLineEdit::inputRejected, this, [this, validator] {
+        const QString reason =
+            QStringLiteral("No option begins with \"%1\".").arg(validator->Rejected());
+        QMetaObject::invokeMethod(
+            this, [this, reason] { Refuse(reason); }, Qt::QueuedConnection);
+    });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
+        HideNote(); // this key was taken
+        if (m_pGrid) m_pGrid->OnEditupdateInPlaceCombo(this, typed);
+    });
+}
+
+QString CInPlaceCombo::OptionFor(const QString& text) const {
+    if (text.isEmpty()) return {};
+    for (const QString& option : m_options)
+        if (option.compare(text, Qt::CaseInsensitive) == 0) return option;
+    for (const QString& option : m_options)
+        if (option.startsWith(text, Qt::CaseInsensitive)) return option;
+    return {};
+}
+
+CInPlaceCombo::~CInPlaceCombo() {
+    HideNote();
+}
+
+void CInPlaceCombo::Refuse(const QString& reason) {
+    if (m_bEnded) return;
+    m_strRefusal = reason;
+    QApplication::beep();
+    // The note stands above the cell, where the dropped list does not cover it, in the
+    // dialog's window so that the grid's header does not hide it on the first row.
+    QWidget* window = m_pGrid ? m_pGrid->window() : nullptr;
+    if (window) {
+        if (!m_pNote) {
+            m_pNote = new QLabel(window);
+            m_pNote->setObjectName(QStringLiteral("InPlaceComboNote"));
+            m_pNote->setForegroundRole(QPalette::ToolTipText);
+            m_pNote->setBackgroundRole(QPalette::ToolTipBase);
+            m_pNote->setAutoFillBackground(true);
+            m_pNote->setFrameShape(QFrame::Box);
+            m_pNote->setMargin(2);
+        }
+        m_pNote->setText(reason);
+        m_pNote->adjustSize();
+        QPoint at = mapTo(window, QPoint(0, -m_pNote->height()));
+        at.setX(std::clamp(at.x(), 0, std::max(0, window->width() - m_pNote->width())));
+        at.setY(std::max(0, at.y()));
+        m_pNote->move(at);
+        m_pNote->raise();
+        m_pNote->show();
+    }
+    if (!view()->isVisible()) showPopup();
+}
+
+void CInPlaceCombo::HideNote() {
+    if (m_pNote) m_pNote->deleteLater();
+    m_pNote = nullptr;
 }
 
 void CInPlaceCombo::Cancel() {
@@ -42,8 +128,27 @@ void CInPlaceCombo::Cancel() {
     EndEdit();
 }
 
-void CInPlaceCombo::Accept() {
+bool CInPlaceCombo::Accept() {
+    const QString option = OptionFor(currentText());
+    if (option.isEmpty()) {
+        Refuse(currentText().isEmpty()
+                   ? QStringLiteral("Choose one of the options in the list.")
+                   : QStringLiteral("No option begins with \"%1\".").arg(currentText()));
+        return false;
+    }
     EndEdit();
+    return true;
+}
+
+bool CInPlaceCombo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        m_bDeleting = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                      key->matches(QKeySequence::Cut) ||
+                      key->matches(QKeySequence::DeleteStartOfWord) ||
+                      key->matches(QKeySequence::DeleteEndOfWord);
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void CInPlaceCombo::keyPressEvent(QKeyEvent* event) {
@@ -75,14 +180,17 @@ void CInPlaceCombo::hidePopup() {
     // The list closes before it reports the choice: end the edit once the choice is in.
     if (!m_bEnded)
         QMetaObject::invokeMethod(
-            this, [this] { Accept(); }, Qt::QueuedConnection);
+            this, [this] { EndEdit(); }, Qt::QueuedConnection);
 }
 
 void CInPlaceCombo::EndEdit() {
     if (m_bEnded) return;
     m_bEnded = true;
-    const QString text = currentText();
+    // The option the field names or begins; a field that names none leaves the cell as it was.
+    const QString text = OptionFor(currentText());
+    if (text.isEmpty()) m_bCancel = true;
     CChannelGridCtrl* grid = m_pGrid;
+    HideNote();
     hide();
     deleteLater();
     if (grid) {
@@ -116,33 +224,28 @@ CInPlaceCombo* CChannelGridCtrl::ShowInPlaceCombo(int row, int column, const QSt
     combo->view()->setMinimumWidth(columnWidth(column));
     combo->show();
     combo->setFocus(Qt::OtherFocusReason);
+    combo->lineEdit()->selectAll(); // typing replaces the cell's value
     m_pInPlaceCombo = combo;
     return combo;
 }
 
 void CChannelGridCtrl::OnEditupdateInPlaceCombo(CInPlaceCombo* combo, const QString& typed) {
     if (!combo || typed.isEmpty()) return;
-    QLineEdit* edit = combo->lineEdit();
-    int caret = edit ? edit->cursorPosition() : int(typed.size());
-    QString shown = typed;
+    // The field holds only beginnings of options (the rest was refused before it showed).
     int match = -1;
     for (int i = 0; i < combo->count() && match < 0; ++i)
         if (combo->itemText(i).startsWith(typed, Qt::CaseInsensitive)) match = i;
-    if (match < 0) {
-        // Refuse the character just typed.
-        if (caret > 0) {
-            shown.remove(caret - 1, 1);
-            --caret;
-        }
-        QApplication::beep();
-        combo->showPopup();
-    } else if (combo->view()) {
-        combo->view()->setCurrentIndex(combo->model()->index(match, 0));
-    }
-    if (edit) {
-        edit->setText(shown);
-        edit->setCursorPosition(std::clamp(caret, 0, int(shown.size())));
-    }
+    if (match < 0) return;
+    if (combo->view()) combo->view()->setCurrentIndex(combo->model()->index(match, 0));
+    // Typing at the end completes to the option, the completed part selected so that the
+    // next key replaces it; deleting does not complete again.
+    QLineEdit* edit = combo->lineEdit();
+    const QString option = combo->itemText(match);
+    if (!edit || combo->Deleting() || edit->cursorPosition() != typed.size()) return;
+    const int typedLength = static_cast<int>(typed.size());
+    edit->setText(option);
+    edit->setSelection(static_cast<int>(option.size()),
+                       typedLength - static_cast<int>(option.size()));
 }
 
 void CChannelGridCtrl::EndInPlaceEdit(CInPlaceCombo* combo, const QString& text,

@@ -39,6 +39,7 @@ CInitSettingsDlg::CInitSettingsDlg(CMainFrameModel& frame, QWidget* parent)
     connect(m_okButton, &QPushButton::clicked, this, &CInitSettingsDlg::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &CInitSettingsDlg::reject);
     connect(&m_tree, &CInitSettingsTree::DoubleClicked, this, &CInitSettingsDlg::OnDblclkTree);
+    connect(&m_tree, &CKeyTreeCtrl::editRequested, this, &CInitSettingsDlg::EditSelectedSetting);
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, [this] { OnHelpInfo(QCursor::pos()); });
     if (CVornConfigApp* app = TheApp()) app->m_pInitSettingsDlg = this;

@@ -1,6 +1,5 @@
 #include "initsettingstree.hpp"
 
-#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -33,14 +32,7 @@ QPixmap DrawImage(int image) {
 
 } // namespace
 
-CInitSettingsTree::CInitSettingsTree(QWidget* parent) : QTreeWidget(parent) {
-    setObjectName(QStringLiteral("tree1000"));
-    setColumnCount(1);
-    header()->hide();
-    setRootIsDecorated(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setDragDropMode(QAbstractItemView::NoDragDrop);
-    setExpandsOnDoubleClick(true);
+CInitSettingsTree::CInitSettingsTree(QWidget* parent) : CKeyTreeCtrl(parent) {
     if (CVornConfigApp* app = TheApp()) app->m_pInitTree = this;
 }
 
@@ -72,6 +64,10 @@ QTreeWidgetItem* CInitSettingsTree::InsertItem(QTreeWidgetItem* parent, const QS
 
 unsigned CInitSettingsTree::ItemData(const QTreeWidgetItem* item) {
     return item ? item->data(0, Qt::UserRole).toUInt() : 0u;
+}
+
+bool CInitSettingsTree::IsEditableItem(const QTreeWidgetItem* item) const {
+    return item && item->parent() && item->parent()->parent();
 }
 
 void CInitSettingsTree::mouseDoubleClickEvent(QMouseEvent* event) {

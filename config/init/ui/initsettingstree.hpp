@@ -3,14 +3,15 @@
 #pragma once
 
 #include <QIcon>
-#include <QTreeWidget>
+
+#include "keytreectrl.hpp"
 
 #include <array>
 #include <memory>
 
 namespace vcfg {
 
-class CInitSettingsTree : public QTreeWidget {
+class CInitSettingsTree : public CKeyTreeCtrl {
     Q_OBJECT
 
   public:
@@ -36,6 +37,8 @@ class CInitSettingsTree : public QTreeWidget {
 
   protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The settings: the items under a device's node.
+    bool IsEditableItem(const QTreeWidgetItem* item) const override;
 
   private:
     std::unique_ptr<std::array<QIcon, 3>> m_pImages;

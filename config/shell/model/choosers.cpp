@@ -68,9 +68,10 @@ std::string ChooseCapsFile(const std::string& current) {
 std::string ChooseDriverDll(const std::string& proposal) {
     CFileChooser chooser;
     chooser.title = "Choose VORN Board Driver DLL";
-    chooser.filters = {{"Device Driver DLL (*dll)", "*dll"}, {"All Files (*.*)", "*.*"}};
+    // The board driver libraries of this system are shared objects named lib*.so.
+    chooser.filters = {{"Device Driver Library (lib*.so)", "lib*.so"}, {"All Files (*.*)", "*.*"}};
     chooser.initialFolder = proposal;
-    chooser.defaultExt = "dll";
+    chooser.defaultExt = "so";
     chooser.fileMustExist = true;
     chooser.pathMustExist = true;
     std::string path = Prompts().ChooseFile(chooser);

@@ -63,6 +63,8 @@ bool CMainFrameModel::SaveAs() {
         m_strConfigPath += ".con";
         m_strConfigTitle += ".con";
     }
+    // The questions of the save already stand under the new name.
+    SetTitleText(m_strConfigTitle);
     return SaveConfiguration(true);
 }
 
@@ -139,9 +141,10 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
         }
     }
 
-    // The file still holds the devices under the numbers the boards had before, which the
-    // next load would give to other boards: the save is still owed.
-    if (!devicesSaved && !DevicesFollowBoardNumbers()) m_bInitSettingsModified = 1;
+    // The device settings did not reach the board initialization file (or the file still
+    // holds them under the numbers the boards had before): the save is still owed, and the
+    // next save prompt must ask again.
+    if (!devicesSaved) m_bInitSettingsModified = 1;
 
     if (!written) {
         Message(FormatMessage(kMsgWriteFailed, {path}), MsgButtons::Ok, MsgIcon::Exclamation);
@@ -149,7 +152,6 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
     }
     AddToRecentFileList(path);
     m_bBoardsModified = 0;
-    // Settings that did not reach the board initialization file are still unsaved.
     if (devicesSaved) m_bInitSettingsModified = 0;
     return devicesSaved;
 }

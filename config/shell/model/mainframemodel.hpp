@@ -65,6 +65,8 @@ class CMainFrameModel {
 
     // The caption: the configuration's title, "Untitled" while there is none.
     std::string CaptionText() const;
+    // Shows title as the caption of the program's window; the windowed frame has one.
+    virtual void SetTitleText(const std::string& title) { (void)title; }
 
     std::string m_strConfigPath;
     std::string m_strConfigTitle;

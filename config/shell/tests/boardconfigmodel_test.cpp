@@ -96,6 +96,12 @@ TEST_F(BoardConfigModelTest, AddBoardNumbersItAfterTheOthersAndAsksForTheDriverA
     ASSERT_EQ(prompts.choosers.size(), 2u);
     EXPECT_EQ(prompts.choosers[0].initialFolder, dir().path() + "/program/NTCAPS/");
     EXPECT_EQ(prompts.choosers[1].title, "Choose VORN Board Driver DLL");
+    // The driver libraries of this system first, then every file.
+    EXPECT_EQ(prompts.choosers[1].filters,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"Device Driver Library (lib*.so)", "lib*.so"}, {"All Files (*.*)", "*.*"}}));
+    EXPECT_EQ(prompts.choosers[1].defaultExt, "so");
+    EXPECT_TRUE(prompts.choosers[1].fileMustExist);
     EXPECT_EQ(prompts.choosers[1].initialFolder, "");
     EXPECT_EQ(vcfg::ReadSettingsFolder(vcfg::kCapDirectoryValue), dir().File("caps/"));
 

@@ -227,6 +227,14 @@ TEST_F(SaveConfigTest, PlaceholderBoardIniFileIsNeverWritten) {
     EXPECT_TRUE(std::filesystem::exists(dir().File("new.con")));
     EXPECT_FALSE(std::filesystem::exists(dir().File(frame.m_environment.GetBoardIniFile())));
     EXPECT_EQ(prompts.Texts(), std::vector<std::string>{vcfg::LoadString(vcfg::kIdsIniFileNeeded)});
+    // The default devices it built are still owed to a file: the next prompt asks again.
+    EXPECT_TRUE(frame.IsModified());
+    prompts.Clear();
+    prompts.Answer(kIdYes);
+    EXPECT_FALSE(frame.SaveModified());
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{vcfg::LoadString(vcfg::kIdsSaveModified),
+                                                         vcfg::LoadString(vcfg::kIdsIniFileNeeded)}));
+    EXPECT_TRUE(frame.IsModified());
 }
 
 TEST_F(SaveConfigTest, RenumberedBoardsHaveTheirDevicesWrittenUnderTheNewNumbers) {

@@ -62,6 +62,7 @@ CBoardConfigDlg::CBoardConfigDlg(CMainFrameModel& frame, QWidget* parent)
     connect(addButton, &QPushButton::clicked, this, &CBoardConfigDlg::OnAddBoard);
     connect(deleteButton, &QPushButton::clicked, this, &CBoardConfigDlg::OnDeleteBoard);
     connect(&m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { OnDblclkTree(); });
+    connect(&m_tree, &CKeyTreeCtrl::editRequested, this, &CBoardConfigDlg::OnDblclkTree);
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, [this] { OnHelpInfo(QCursor::pos()); });
     if (CVornConfigApp* app = TheApp()) app->m_pBoardConfigDlg = this;

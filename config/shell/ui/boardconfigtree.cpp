@@ -1,6 +1,5 @@
 #include "boardconfigtree.hpp"
 
-#include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
 
@@ -40,14 +39,7 @@ QPixmap DrawImage(int image) {
 
 } // namespace
 
-CBoardConfigTree::CBoardConfigTree(QWidget* parent) : QTreeWidget(parent) {
-    setObjectName(QStringLiteral("tree1000"));
-    setColumnCount(1);
-    header()->hide();
-    setRootIsDecorated(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setDragDropMode(QAbstractItemView::NoDragDrop);
-    setExpandsOnDoubleClick(true);
+CBoardConfigTree::CBoardConfigTree(QWidget* parent) : CKeyTreeCtrl(parent) {
     if (CVornConfigApp* app = TheApp()) app->m_pBoardTree = this;
 }
 
@@ -76,6 +68,10 @@ QTreeWidgetItem* CBoardConfigTree::InsertItem(QTreeWidgetItem* parent, const QSt
         item->setIcon(0, icon);
     }
     return item;
+}
+
+bool CBoardConfigTree::IsEditableItem(const QTreeWidgetItem* item) const {
+    return item && item->parent();
 }
 
 unsigned CBoardConfigTree::ItemData(const QTreeWidgetItem* item) {

@@ -3,14 +3,15 @@
 #pragma once
 
 #include <QIcon>
-#include <QTreeWidget>
+
+#include "keytreectrl.hpp"
 
 #include <array>
 #include <optional>
 
 namespace vcfg {
 
-class CBoardConfigTree : public QTreeWidget {
+class CBoardConfigTree : public CKeyTreeCtrl {
     Q_OBJECT
 
   public:
@@ -27,6 +28,10 @@ class CBoardConfigTree : public QTreeWidget {
     QTreeWidgetItem* InsertItem(QTreeWidgetItem* parent, const QString& text, unsigned itemData,
                                 int image, int selectedImage);
     static unsigned ItemData(const QTreeWidgetItem* item);
+
+  protected:
+    // The keys: the items under a branch.
+    bool IsEditableItem(const QTreeWidgetItem* item) const override;
 
   private:
     std::optional<std::array<QIcon, 4>> m_images;

@@ -31,7 +31,7 @@ class CMainFrame : public QMainWindow, public CMainFrameModel {
 
     // The caption, the commands' states and the recent-file items after a change.
     void UpdateFrame();
-    void SetTitleText(const std::string& title);
+    void SetTitleText(const std::string& title) override;
 
     void OnFileNew();
     void OnFileOpen();

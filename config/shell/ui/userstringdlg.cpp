@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -10,8 +11,30 @@
 
 namespace vcfg {
 
+namespace {
+
+// An edit that asks for room to show a text of the dialog's limit whole, as far as the
+// screen allows (a longer text scrolls in it).
+class CUserStringEdit : public QLineEdit {
+  public:
+    explicit CUserStringEdit(QWidget* parent) : QLineEdit(parent) {}
+
+    QSize sizeHint() const override {
+        QSize hint = QLineEdit::sizeHint();
+        // The base hint holds 17 characters; the frame and margins around them stay.
+        const QFontMetrics metrics = fontMetrics();
+        const int around = hint.width() - metrics.horizontalAdvance(QString(17, QLatin1Char('x')));
+        int width = metrics.averageCharWidth() * (CUserStringDlg::kMaxChars + 4) + around;
+        if (const QScreen* s = screen()) width = std::min(width, s->availableGeometry().width() * 3 / 4);
+        hint.setWidth(std::max(hint.width(), width));
+        return hint;
+    }
+};
+
+} // namespace
+
 CUserStringDlg::CUserStringDlg(const QString& caption, QWidget* parent)
-    : CDataDialog(parent), m_edit(new QLineEdit(this)) {
+    : CDataDialog(parent), m_edit(new CUserStringEdit(this)) {
     setWindowTitle(caption);
     m_edit->setObjectName(QStringLiteral("edit1003"));
     m_edit->setMaxLength(kMaxChars);

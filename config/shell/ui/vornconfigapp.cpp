@@ -7,6 +7,7 @@
 #include "choosers.hpp"
 #include "mainframe.hpp"
 #include "recentfiles.hpp"
+#include "screenfit.hpp"
 #include "vornconfigdoc.hpp"
 
 namespace vcfg {
@@ -32,6 +33,7 @@ CVornConfigApp::~CVornConfigApp() {
 }
 
 bool CVornConfigApp::InitInstance(const QStringList& args) {
+    KeepWindowsOnScreen();
     // Settings live under HKEY_CURRENT_USER\Software\VORN\VornConfig; the recent-file list
     // keeps four entries there.
     if (ProgramFolder().empty())

@@ -3,6 +3,9 @@
 // handle that names no device is refused by every call.
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "e2e.h"
@@ -14,21 +17,31 @@ using e2e::kAdc;
 using e2e::kSim;
 using e2e::Notices;
 
-class BoundsTest : public E2eTest {};
+class BoundsTest : public E2eTest {
+  protected:
+    static constexpr int kSamples = 256;
+
+    // The sample board's input with two buffers of kSamples, the first of them filled and
+    // notified, and the run stopped: the handle.
+    int OneFilledBuffer(Notices& notices) {
+        EXPECT_EQ(Load(), 1);
+        const int adc = CallbackDevice("ADC0", 2, kSamples);
+        EXPECT_EQ(TX_StartDevice(adc), 1);
+        EXPECT_EQ(VornSimStep(kSim, kAdc, 1), 1);
+        EXPECT_TRUE(notices.WaitFor(1));
+        EXPECT_EQ(TX_StopDevice(adc), 1);
+        return adc;
+    }
+};
 
 // Copies and conversions at and past the ends of a filled buffer write exactly what lies
 // inside it and refuse the rest with their codes.
 TEST_F(BoundsTest, DataCallsAtAndPastTheEndsOfABuffer) {
-    constexpr int kSamples = 256;
     constexpr std::uint16_t kMark = 0xBEEF;
     constexpr float kVoltMark = -1234.5f;
-    ASSERT_EQ(Load(), 1);
     Notices notices;
-    const int adc = CallbackDevice("ADC0", 2, kSamples);
-    ASSERT_EQ(TX_StartDevice(adc), 1);
-    ASSERT_EQ(VornSimStep(kSim, kAdc, 1), 1);
-    ASSERT_TRUE(notices.WaitFor(1));
-    ASSERT_EQ(TX_StopDevice(adc), 1);
+    const int adc = OneFilledBuffer(notices);
+    ASSERT_FALSE(HasFailure());
 
     std::vector<std::uint16_t> raw(kSamples + 8, kMark);
     struct Copy {
@@ -95,6 +108,50 @@ TEST_F(BoundsTest, DataCallsAtAndPastTheEndsOfABuffer) {
     EXPECT_EQ(TX_DemuxData(adc, h, volts.data(), kSamples + 8), 1);
     EXPECT_EQ(volts[kSamples], kVoltMark) << "converted past the buffer";
     EXPECT_NE(volts[kSamples - 1], kVoltMark);
+    EXPECT_EQ(TX_ReleaseDevice(adc), adc);
+}
+
+// The application converts samples it keeps in blocks of its own (copies of a buffer's samples
+// in heap or mapped memory) with its own header: the driver reads nothing outside the block,
+// whatever lies in front of it, and converts as it converts the buffer itself.
+TEST_F(BoundsTest, DemuxDataOfTheApplicationsOwnBlocks) {
+    constexpr float kVoltMark = -1234.5f;
+    Notices notices;
+    const int adc = OneFilledBuffer(notices);
+    ASSERT_FALSE(HasFailure());
+    BufferHeader* filled = notices.All()[0].header;
+    std::vector<float> expected(kSamples);
+    ASSERT_EQ(TX_DemuxData(adc, filled, expected.data(), kSamples), 1);
+
+    // (Heap blocks of a MiB or more are mapped memory too, with nothing mapped in front.)
+    constexpr std::size_t kMiB = std::size_t(1) << 20;
+    std::unique_ptr<void, decltype(&std::free)> small(std::malloc(64), &std::free);
+    vt::GuardedBlock guarded(2 * kSamples), large(kMiB);
+    ASSERT_TRUE(small);
+    struct Own {
+        const char* what;
+        void* data;
+        std::size_t bytes;
+    };
+    const Own blocks[] = {
+        {"64 bytes from malloc", small.get(), 64},
+        {"a page after an unreadable page", guarded.data(), 2 * kSamples},
+        {"1 MiB after an unreadable page", large.data(), kMiB},
+    };
+    for (const Own& b : blocks) {
+        SCOPED_TRACE(b.what);
+        std::memcpy(b.data, filled->data, std::min<std::size_t>(b.bytes, 2 * kSamples));
+        BufferHeader own = *filled;
+        own.data = b.data;
+        own.byteSize = std::int32_t(b.bytes);
+        std::vector<float> volts(kSamples + 8, kVoltMark);
+        ASSERT_EQ(TX_DemuxData(adc, &own, volts.data(), kSamples + 8), 1);
+        const std::size_t n = std::min<std::size_t>(b.bytes / 2, kSamples + 8);
+        for (std::size_t k = 0; k < n && k < kSamples; ++k)
+            ASSERT_EQ(volts[k], expected[k]) << k;
+        for (std::size_t k = n; k < volts.size(); ++k)
+            ASSERT_EQ(volts[k], kVoltMark) << "converted past the block: " << k;
+    }
     EXPECT_EQ(TX_ReleaseDevice(adc), adc);
 }
 

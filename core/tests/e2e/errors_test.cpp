@@ -3,6 +3,7 @@
 // error; a failed start or initialisation leaves the device not running; and no buffer of a
 // list is touched by the simulator once Tlxcore has freed the list.
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "e2e.h"
@@ -142,6 +143,47 @@ TEST_F(ErrorsTest, AFailedStartOrInitialisationLeavesTheDeviceNotRunning) {
     EXPECT_EQ(notices.All()[0].sequenceNumber, 0);
     EXPECT_EQ(notices.All()[0].statusFlags, VORN_BUFFER_STATUS_DONE);
     ASSERT_EQ(TX_StopDevice(adc), 1);
+}
+
+// A first initialisation that fails on a setting leaves the device ready for a corrected
+// retry, which initialises and runs (the buffer list made by the failed attempt is kept).
+TEST_F(ErrorsTest, ACorrectedRetryAfterAFailedFirstInitialisation) {
+    struct Case {
+        const char* what;
+        std::function<int(int)> spoil, mend;
+        int refusal;
+    };
+    const Case cases[] = {
+        {"a clock of 3 tics", [](int h) { return TX_SetClockRate(h, 3.0, 2); },
+         [](int h) { return TX_SetClockRate(h, 1000.0, 1); }, -401124},
+        {"more post-trigger samples than a buffer holds",
+         [](int h) { return TX_SetPostSampleCount(h, kSamples + 1); },
+         [](int h) { return TX_SetPostSampleCount(h, kSamples); }, TXE_POST_SAMPLES_ABOVE_BUFFER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Notices notices;
+        const int adc = Open();
+        ASSERT_GE(adc, 0);
+        ASSERT_EQ(e2e::SetBuffers(adc, kBuffers, kSamples, true), 1);
+        ASSERT_EQ(TX_SetBufferDoneHandler(adc, "CALLBACK"), 1);
+        ASSERT_EQ(TX_SetBufferDoneHandlerFunc(adc, &Notices::Callback), 1);
+        ASSERT_EQ(c.spoil(adc), 1);
+        EXPECT_EQ(TX_InitDevice(adc), c.refusal);
+        EXPECT_EQ(TX_StartDevice(adc), TXE_NOT_INITIALISED);
+        EXPECT_EQ(TX_InitDevice(adc), c.refusal) << "the same settings fail the same way";
+        ASSERT_EQ(c.mend(adc), 1);
+        ASSERT_EQ(TX_InitDevice(adc), 1);
+        ASSERT_EQ(TX_StartDevice(adc), 1);
+        BufferChecker checker(adc, e2e::kSampleBoard.productId, kBuffers, kSamples);
+        checker.Started();
+        ASSERT_EQ(VornSimStep(kSim, kAdc, 2), 2);
+        ASSERT_TRUE(notices.WaitFor(2));
+        for (int n = 0; n < 2; ++n)
+            ASSERT_NO_FATAL_FAILURE(checker.Check(notices.All()[std::size_t(n)].header, n));
+        ASSERT_EQ(TX_StopDevice(adc), 1);
+        ASSERT_EQ(TX_ReleaseEnvironment(), 1);
+    }
 }
 
 // While the simulator fills in real time, the list is freed by a re-initialisation with a new

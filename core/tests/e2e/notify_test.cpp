@@ -3,6 +3,7 @@
 // first buffer or end in null, every buffer the simulator fills reaches the application once
 // and in order, holds the simulator's samples, converts to the expected volts, and goes back
 // to the kernel with TX_ClearBufferDoneFlag.
+#include <atomic>
 #include <memory>
 #include <ostream>
 
@@ -146,5 +147,40 @@ INSTANTIATE_TEST_SUITE_P(Methods, NotifyTest,
                              return "Method" + std::to_string(param.param.method) +
                                     (param.param.circular ? "Circular" : "NullEnded");
                          });
+
+// The usual callback reads the buffer it is handed, converts it and hands it back, all from the
+// driver's notification thread, while the application's thread waits; the application's
+// thread then stops the device while buffers still arrive, and its stop returns only after
+// the callback under way has returned.
+class CallbackTest : public E2eTest {};
+
+TEST_F(CallbackTest, ConvertsAndReturnsEveryBufferUntilTheStop) {
+    constexpr int kBuffers = 3, kSamples = 256;
+    ASSERT_EQ(Load(), 1);
+    Notices notices;
+    const int adc = CallbackDevice("ADC0", kBuffers, kSamples);
+    BufferChecker checker(adc, e2e::kSampleBoard.productId, kBuffers, kSamples);
+    std::atomic<bool> inside{false}, stopped{false};
+    std::atomic<int> overlaps{0};
+    notices.onNotice = [&](const Notices::Notice& n) {
+        inside.store(true);
+        if (!stopped.load()) checker.Check(n.header, n.sequenceNumber);
+        if (stopped.load()) overlaps.fetch_add(1);
+        inside.store(false);
+    };
+    ASSERT_EQ(TX_StartDevice(adc), 1);
+    checker.Started();
+    VornSimSetPacing(kSim, VORN_SIM_PACE_FAST);
+    ASSERT_TRUE(notices.WaitFor(20));
+    ASSERT_EQ(TX_StopDevice(adc), 1);
+    stopped.store(true);
+    EXPECT_FALSE(inside.load()) << "the stop returned while a callback was under way";
+    const std::size_t seen = notices.Count();
+    EXPECT_EQ(checker.checked(), int(seen)) << "every buffer was checked";
+    EXPECT_FALSE(notices.WaitFor(seen + 1, 50)) << "a notice after the stop";
+    EXPECT_EQ(overlaps.load(), 0);
+    VornSimSetPacing(kSim, VORN_SIM_PACE_STEP);
+    EXPECT_EQ(TX_ReleaseDevice(adc), adc);
+}
 
 } // namespace

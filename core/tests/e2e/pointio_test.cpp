@@ -17,7 +17,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr int kVolts = 1, kRaw = 2, kHertz = 1, kTics = 2;
 // The board driver's codes that pass through unchanged.
-constexpr int QBXE_DA_RANGE = -401700, QBXE_COUNTER_IN_DEVICE = -405040;
+constexpr int QBXE_DA_RANGE = -401700, QBXE_COUNTER_VALUE = -401710,
+              QBXE_COUNTER_IN_DEVICE = -405040;
 constexpr int kDin0 = 32, kDot0 = 64, kCtrIn0 = 96, kCtrOut0 = 98;
 
 class PointIoTest : public E2eTest {
@@ -218,7 +219,8 @@ TEST_F(PointIoTest, DigitalPorts) {
 }
 
 // Counter reads in both modes, a counter never loaded, and loads at and past the rate limits
-// of the capabilities (8 Hz .. 500 kHz) in both units.
+// of the capabilities (8 Hz .. 500 kHz) in both units. A load whose half period (hertz) or
+// count (tics) the 16-bit load word cannot hold is refused by the driver, and nothing is sent.
 TEST_F(PointIoTest, Counters) {
     ASSERT_EQ(Load(), 1);
     const int plain = Ready("CTR0");
@@ -247,7 +249,9 @@ TEST_F(PointIoTest, Counters) {
     };
     const Row rows[] = {
         {1000.0, kHertz, 1, 65036},        // half period 500 us
-        {8.0, kHertz, 1, 35804},           // 125000 & 0xFFFF = 59464, halved 29732
+        {8.0, kHertz, 1, 3036},            // half period 62500 us
+        {10.0, kHertz, 1, 15536},          // 50000 us
+        {15.0, kHertz, 1, 32203},          // 33333 us
         {500000.0, kHertz, 1, 65535},      // half period 1 us
         {7.999, kHertz, TXE_COUNTER_OUT_BELOW, 0},
         {500000.5, kHertz, TXE_COUNTER_OUT_ABOVE, 0},
@@ -256,18 +260,31 @@ TEST_F(PointIoTest, Counters) {
         {-kInf, kTics, TXE_COUNTER_OUT_BELOW, 0},
         {1000.0, kTics, 1, 1000},
         {8.9, kTics, 1, 8},
-        {500000.0, kTics, 1, 500000 & 0xFFFF},
+        {65535.0, kTics, 1, 65535},
+        {65536.0, kTics, QBXE_COUNTER_VALUE, 0},
+        {70000.0, kTics, QBXE_COUNTER_VALUE, 0},
+        {500000.0, kTics, QBXE_COUNTER_VALUE, 0},
         {600000.0, kTics, TXE_COUNTER_OUT_ABOVE, 0},
         {0.0, kTics, TXE_COUNTER_OUT_BELOW, 0},
     };
+    std::uint32_t loaded = 0; // the word of the last load that was accepted
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.value << " units " << r.units);
         EXPECT_EQ(TX_CounterOut(out, r.value, r.units), r.result);
-        if (r.result != 1) continue;
-        ASSERT_EQ(VornSimGetCounterLoad(kSim, kCtrOut0, &word, &hertz), 1);
-        EXPECT_EQ(word >> 16, r.high);
-        EXPECT_EQ(word & 0xFFFFu, 0u);
+        if (r.result == 1) {
+            ASSERT_EQ(VornSimGetCounterLoad(kSim, kCtrOut0, &word, &hertz), 1);
+            EXPECT_EQ(word >> 16, r.high);
+            EXPECT_EQ(word & 0xFFFFu, 0u);
+            loaded = word;
+        } else {
+            ASSERT_EQ(VornSimGetCounterLoad(kSim, kCtrOut0, &word, &hertz), 1);
+            EXPECT_EQ(word, loaded) << "a refused load reached the board";
+        }
     }
+    // What the board makes of a load in hertz is the frequency asked for.
+    ASSERT_EQ(TX_CounterOut(out, 10.0, kHertz), 1);
+    ASSERT_EQ(VornSimGetCounterLoad(kSim, kCtrOut0, &word, &hertz), 1);
+    EXPECT_DOUBLE_EQ(hertz, 10.0);
     EXPECT_EQ(TX_CounterOut(out, 1000.0, 3), TXE_NOT_OFFERED);
 }
 

@@ -79,4 +79,22 @@ TEST_F(SettingsE2eTest, SettingsUnderARunWaitForTheNextInitialisation) {
     EXPECT_EQ(TX_ReleaseDevice(adc), adc);
 }
 
+// Without a board initialization file every device starts from its capabilities' defaults,
+// which give an analog device no clock rate: the driver refuses it until one is set.
+TEST_F(SettingsE2eTest, ADefaultAnalogDeviceNeedsAClockRate) {
+    constexpr e2e::Model kNoIni{"Doz7201OD", 7201, ""};
+    ASSERT_EQ(Load(kNoIni), 1);
+    for (const char* name : {"ADC0", "DAC0"}) {
+        SCOPED_TRACE(name);
+        const int h = TX_AllocateDevice(name, 0);
+        ASSERT_GE(h, 0);
+        ClockStruct clock{};
+        ASSERT_EQ(TX_GetClockStruct(h, &clock), 1);
+        EXPECT_EQ(clock.rate, -1.0);
+        EXPECT_EQ(TX_InitDevice(h), -401125);
+        ASSERT_EQ(TX_SetClockRate(h, 1000.0, 1), 1);
+        EXPECT_EQ(TX_InitDevice(h), 1);
+    }
+}
+
 } // namespace

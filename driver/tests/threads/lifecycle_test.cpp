@@ -91,6 +91,41 @@ TEST_F(LifecycleTest, AThousandStartStopAndInitialisationCycles) {
     }
 }
 
+// A start on a running input begins a new run whose buffers are numbered from 0, whatever
+// the notification thread was doing when the start came: a buffer of the old run must not take
+// a number of the new one. With a callback that hands every buffer straight back, the old run
+// is delivering at full speed when each start comes; every buffer k of a run is node k of the
+// list, so its sequence number modulo the list length is its index. (Only a race shows the
+// fault, so this runs many starts; it never fails on a sound driver.)
+TEST_F(LifecycleTest, AStartOnARunningInputNumbersTheNewRunFromZero) {
+    constexpr int kBuffers = 3, kStarts = 3000;
+    CallbackRecorder recorder;
+    BufferList& buffers = NewBuffers(kBuffers, 64, true);
+    std::atomic<int> misplaced{0}, handedBack{0};
+    int bh = -1;
+    recorder.onCall = [&](const CallbackRecorder::Call& c) {
+        const int index = buffers.IndexOf(c.header);
+        if (index < 0 || c.sequenceNumber % kBuffers != index) misplaced.fetch_add(1);
+        if (index < 0) return;
+        buffers.ResetHeader(index);
+        _DRV_ClearBufferDoneFlag(bh, 0, c.header);
+        handedBack.fetch_add(1);
+    };
+    bh = PrepareCallback(0, buffers, 2);
+    VornSimSetPacing(kName, VORN_SIM_PACE_FAST);
+    for (int n = 0; n < kStarts && misplaced.load() == 0; ++n) {
+        ASSERT_EQ(_DRV_StartDevice(bh, 0), 1) << n;
+        // Now and then the new run delivers before the next start comes.
+        if (n % 2 == 0) {
+            const int seen = handedBack.load();
+            ASSERT_TRUE(WaitUntil([&] { return handedBack.load() > seen; })) << n;
+        }
+    }
+    ASSERT_EQ(_DRV_StopDevice(bh, 0, 0, 0), 1);
+    EXPECT_EQ(misplaced.load(), 0) << "buffers numbered out of their place in their run";
+    VornSimSetPacing(kName, VORN_SIM_PACE_STEP);
+}
+
 TEST_F(LifecycleTest, ReleaseWaitsForABlockedCallback) {
     CallbackRecorder recorder;
     std::promise<void> unblock;

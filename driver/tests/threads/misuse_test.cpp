@@ -3,7 +3,9 @@
 // with a code and touches nothing outside the caller's memory.
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <future>
+#include <memory>
 #include <vector>
 
 #include "drvtest.h"
@@ -58,6 +60,52 @@ TEST_F(MisuseTest, ConversionStaysInsideTheBlock) {
     EXPECT_NE(out[1], -1.0f);
     EXPECT_EQ(out[2], -1.0f);
     EXPECT_EQ(_DRV_DemuxDataSet(bh, 0, &buffers.header(0), out.data(), INT_MAX, UINT_MAX), 1);
+}
+
+// Blocks that Tlxgrm did not hand out (the caller's own memory, here right after a page that
+// cannot be read) are never read in front of their start: the kernel refuses to queue or fill
+// a block it knows nothing of, and a conversion reads the header's byte size and no more.
+TEST_F(MisuseTest, BlocksOfTheCallersOwnMemory) {
+    constexpr std::uint32_t kBytes = 64;
+    vt::GuardedBlock block(kBytes);
+    for (std::uint32_t k = 0; k < kBytes / 2; ++k)
+        reinterpret_cast<std::uint16_t*>(block.data())[k] = std::uint16_t(1000 + k);
+    BufferHeader header{};
+    header.byteSize = std::int32_t(kBytes);
+    header.data = block.data();
+    header.statusFlags = VORN_BUFFER_STATUS_ARMED;
+    BufferNode node{nullptr, &header};
+    const int bh = OpenWith(7201, 0);
+    ASSERT_EQ(_DRV_SetBuffers(bh, 0, &node), 1);
+    EXPECT_EQ(_DRV_InitDevice(bh, 0), QBXE_QUEUE_FAILED);
+    EXPECT_EQ(_DRV_GetBoardError(bh, 0), int(vp::kErrInvalidParameter));
+    // The single block of transfer method 1 travels with the start.
+    ASSERT_EQ(_DRV_SetDataTransferMethod(bh, 0, 1), 1);
+    ASSERT_EQ(_DRV_InitDevice(bh, 0), 1);
+    EXPECT_EQ(_DRV_StartDevice(bh, 0), QBXE_REQUEST_FAILED);
+    EXPECT_EQ(_DRV_GetBoardError(bh, 0), int(vp::kErrInvalidParameter));
+    EXPECT_EQ(header.statusFlags, VORN_BUFFER_STATUS_ARMED) << "nothing was filled";
+
+    std::vector<float> out(kBytes, -1.0f);
+    EXPECT_EQ(_DRV_DemuxData(bh, 0, &header, out.data(), unsigned(out.size())), 1);
+    EXPECT_EQ(out[0], 10.0f / 4000.0f * 1000.0f);
+    EXPECT_NE(out[kBytes / 2 - 1], -1.0f);
+    EXPECT_EQ(out[kBytes / 2], -1.0f) << "converted past the header's byte size";
+    std::fill(out.begin(), out.end(), -1.0f);
+    EXPECT_EQ(_DRV_DemuxDataSet(bh, 0, &header, out.data(), 30, unsigned(out.size())), 1);
+    EXPECT_NE(out[1], -1.0f);
+    EXPECT_EQ(out[2], -1.0f);
+
+    // A large heap block, which the C library maps on its own.
+    constexpr std::size_t kMiB = std::size_t(1) << 20;
+    std::unique_ptr<void, decltype(&std::free)> large(std::calloc(1, kMiB), &std::free);
+    ASSERT_TRUE(large);
+    header.data = large.get();
+    header.byteSize = std::int32_t(kMiB);
+    out.assign(kMiB / 2 + 1, -1.0f);
+    EXPECT_EQ(_DRV_DemuxData(bh, 0, &header, out.data(), unsigned(out.size())), 1);
+    EXPECT_EQ(out[kMiB / 2 - 1], 0.0f);
+    EXPECT_EQ(out[kMiB / 2], -1.0f);
 }
 
 // Board handles that were never opened or are closed, for every kind of call.

@@ -72,6 +72,52 @@ class ChannelGridTest : public QObject {
         QCOMPARE(grid->topLevelItem(1)->foreground(3).color(), QColor(128, 128, 128));
     }
 
+    // Every cell of the grid as drawn shows its text: enough of its pixels stand out from the
+    // cell's own background, whatever that background is (normal, selected row, edit cursor,
+    // read-only, window active or not).
+    void everyCellKeepsItsTextReadable() {
+        const auto checkCells = [this](const char* state) {
+            const QImage image = grid->viewport()->grab().toImage();
+            for (int row : {0, 1})
+                for (int column = 0; column < 4; ++column) {
+                    const QRect inner =
+                        grid->visualRect(grid->model()->index(row, column)).adjusted(3, 3, -3, -3);
+                    std::map<QRgb, int> counts;
+                    for (int y = inner.top(); y <= inner.bottom(); ++y)
+                        for (int x = inner.left(); x <= inner.right(); ++x)
+                            ++counts[image.pixel(x, y)];
+                    QRgb ground = 0;
+                    int most = 0;
+                    for (const auto& [rgb, n] : counts)
+                        if (n > most) {
+                            most = n;
+                            ground = rgb;
+                        }
+                    int ink = 0;
+                    for (int y = inner.top(); y <= inner.bottom(); ++y)
+                        for (int x = inner.left(); x <= inner.right(); ++x)
+                            if (std::abs(qGray(image.pixel(x, y)) - qGray(ground)) >= 60) ++ink;
+                    QVERIFY2(ink >= 6, qPrintable(QStringLiteral("%1: cell %2,%3 shows no text")
+                                                      .arg(QLatin1String(state))
+                                                      .arg(row)
+                                                      .arg(column)));
+                }
+        };
+        grid->SetCell(1, 3, "Voltage", true);
+        grid->SetCell(0, 3, "Voltage", true);
+        checkCells("nothing selected");
+        Click(1, 1); // row 1 selected and focused; its gain cell is the edit cursor
+        QVERIFY(grid->IsEditCursor(1, 1));
+        checkCells("row selected");
+        QTest::keyClick(grid.get(), Qt::Key_Left); // no edit cursor on the selected row
+        checkCells("row selected without cursor");
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        checkCells("window inactive");
+    }
+
     void menuCommandsKeepTheRowCount() {
         grid->OnInsertBefore(0);
         QCOMPARE(grid->GetRowCount(), 256);
@@ -195,7 +241,7 @@ class ChannelGridTest : public QObject {
         combo->lineEdit()->end(false);
         QTest::keyClicks(combo, "x");
         QCOMPARE(combo->lineEdit()->text(), QStringLiteral("1"));
-        QVERIFY(combo->view()->isVisible());
+        QTRY_VERIFY(combo->view()->isVisible());
         combo->hidePopup();
         QTRY_COMPARE(end.count(), 2);
         QCOMPARE(end[1][2].toString(), QStringLiteral("1"));

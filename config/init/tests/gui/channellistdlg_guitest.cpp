@@ -2,6 +2,7 @@
 // combo, OK and Cancel, and the Channel Range dialog that a right-click opens in DMA mode.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -161,6 +162,72 @@ class ChannelListDlgTest : public QObject {
         QTest::keyClick(combo, Qt::Key_Return);
         QCOMPARE(Cell(0, 1), std::string("10"));
         QVERIFY(dlg->isVisible());
+    }
+
+    // Keys as a user types them into the Input Configuration cell: a beginning completes to
+    // the option and Enter applies it; a character that begins no option is refused where
+    // the user sees it and the cell keeps its value.
+    void typedBeginningsCompleteAndOthersAreRefused() {
+        Make(3, {"TB7500_16"}, {"0"}, {"2"});
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        dlg->Load();
+        QCOMPARE(Cell(0, 2), std::string("SINGLE_ENDED"));
+        dlg->OnBeginLabelEdit(0, 2, QStringLiteral("SINGLE_ENDED"));
+        CInPlaceCombo* combo = Grid().InPlaceCombo();
+        QVERIFY(combo);
+        QTest::keyClicks(combo->lineEdit(), "d");
+        QCOMPARE(combo->lineEdit()->text(), QStringLiteral("DIFFERENTIAL"));
+        QCOMPARE(combo->lineEdit()->selectedText(), QStringLiteral("IFFERENTIAL"));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(Cell(0, 2), std::string("DIFFERENTIAL"));
+        QVERIFY(!Grid().InPlaceCombo());
+        QVERIFY(dlg->isVisible());
+
+        // Backspace takes the completion away and does not complete again; Enter applies the
+        // first option that the rest begins.
+        dlg->OnBeginLabelEdit(0, 2, QStringLiteral("DIFFERENTIAL"));
+        combo = Grid().InPlaceCombo();
+        QVERIFY(combo);
+        QTest::keyClicks(combo->lineEdit(), "s");
+        QCOMPARE(combo->lineEdit()->text(), QStringLiteral("SINGLE_ENDED"));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(combo->lineEdit()->text(), QStringLiteral("S"));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(Cell(0, 2), std::string("SINGLE_ENDED"));
+
+        // A character that begins no option never shows: the list drops down and the combo
+        // says why; closing the list leaves the cell as it was.
+        dlg->OnBeginLabelEdit(0, 2, QStringLiteral("SINGLE_ENDED"));
+        combo = Grid().InPlaceCombo();
+        QVERIFY(combo);
+        QTest::keyClicks(combo->lineEdit(), "x");
+        QCOMPARE(combo->lineEdit()->text(), QStringLiteral("SINGLE_ENDED"));
+        QTRY_COMPARE(combo->Refusal(), QStringLiteral("No option begins with \"x\"."));
+        QVERIFY(combo->view()->isVisible());
+        auto* note = dlg->findChild<QLabel*>(QStringLiteral("InPlaceComboNote"));
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), combo->Refusal());
+        QVERIFY(note->geometry().bottom() < combo->mapTo(dlg.get(), QPoint(0, 0)).y());
+        combo->hidePopup();
+        QTRY_VERIFY(!Grid().InPlaceCombo());
+        QCOMPARE(Cell(0, 2), std::string("SINGLE_ENDED"));
+
+        // Enter on a field that names nothing is refused, and the edit goes on.
+        dlg->OnBeginLabelEdit(0, 2, QStringLiteral("SINGLE_ENDED"));
+        combo = Grid().InPlaceCombo();
+        QVERIFY(combo);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Delete); // the selected text
+        QCOMPARE(combo->lineEdit()->text(), QString());
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(Grid().InPlaceCombo(), combo);
+        QCOMPARE(combo->Refusal(), QStringLiteral("Choose one of the options in the list."));
+        QVERIFY(combo->RefusalNote() && combo->RefusalNote()->isVisible());
+        QCOMPARE(Cell(0, 2), std::string("SINGLE_ENDED"));
+        combo->hidePopup();
+        QTRY_VERIFY(!Grid().InPlaceCombo());
+        QTRY_VERIFY(!dlg->findChild<QLabel*>(QStringLiteral("InPlaceComboNote")));
+        QCOMPARE(Cell(0, 2), std::string("SINGLE_ENDED"));
     }
 
     void aRightClickInDmaModeChoosesTheListAsARange() {

@@ -3,7 +3,10 @@
 // nested settings dialogs played by the modal-dialog queue, OK and Cancel.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -204,6 +207,47 @@ class InitSettingsDlgTest : public QObject {
         UserDoubleClick(tree.viewport(), empty);
         QCOMPARE(env->modalRuns, 1);
         dlg->reject();
+    }
+
+    // F2 and Enter on a selected setting open its editor; Enter on a device or a board is the
+    // dialog's OK. Long settings scroll sideways and show whole as tool tips.
+    void settingsEditFromTheKeyboard() {
+        Open();
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        CInitSettingsTree& tree = dlg->Tree();
+        tree.setFocus();
+        tree.expandAll();
+        tree.setCurrentItem(SettingItem(Adc(0), "LdsString"));
+        for (Qt::Key key : {Qt::Key_F2, Qt::Key_Return}) {
+            env->ThenAs<CLdsStringDlg>([](CLdsStringDlg& d) {
+                d.Edit()->setText(QStringLiteral("Keyed"));
+                d.accept();
+            });
+            QTest::keyClick(&tree, key);
+        }
+        QCOMPARE(env->modalRuns, 2);
+        QCOMPARE(SettingItem(Adc(0), "LdsString")->text(0), QStringLiteral("LdsString = Keyed"));
+        QVERIFY(dlg->isVisible());
+
+        QTreeWidgetItem* list = SettingItem(Adc(0), "ChannelList");
+        dlg->resize(300, 300);
+        QTRY_VERIFY(tree.columnWidth(0) >= tree.header()->sectionSizeHint(0));
+        QVERIFY(tree.horizontalScrollBar()->maximum() > 0);
+        tree.scrollToItem(list);
+        const QPoint at = tree.visualItemRect(list).center();
+        QHelpEvent help(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(tree.viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), list->text(0));
+        QToolTip::hideText();
+
+        tree.setCurrentItem(ItemOf(Adc(0).m_tree.hDevice));
+        QTest::keyClick(&tree, Qt::Key_F2);
+        QCOMPARE(env->modalRuns, 2);
+        QTest::keyClick(&tree, Qt::Key_Return);
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(Adc(0).LdsString.committed, std::string("Keyed"));
     }
 
     void aDeviceOfNoBoardIsNotShownButCommitted() {

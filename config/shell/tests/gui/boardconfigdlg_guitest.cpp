@@ -2,15 +2,25 @@
 // the edit dialogs played by the modal-dialog queue and the messages and choosers scripted.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QListView>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <filesystem>
 
 #include "boardconfigdlg.hpp"
 #include "commands.hpp"
 #include "guitestutil.hpp"
 #include "ioaddressdlg.hpp"
+#include "qtprompts.hpp"
 #include "resources.hpp"
+#include "settingsdlg_ldsstring.hpp"
 #include "vornconfigapp.hpp"
 
 using namespace vcfg;
@@ -163,6 +173,82 @@ class BoardConfigDlgTest : public QObject {
         QCOMPARE(ChildText(1, 0x80660201u), Q("BoardString = " + std::string(80, 'y')));
     }
 
+    // A user string of the full 80 characters shows whole in its dialog.
+    void userStringDialogsShowTheWholeLimit() {
+        const QString text = QStringLiteral(
+            "Rack 4, slot 2: amplifier board of the vibration rig in hall B (spare, checked).");
+        QCOMPARE(text.size(), 80);
+        CLdsStringDlg deviceString; // a logical device's, of the same kind
+        for (CUserStringDlg* d : std::initializer_list<CUserStringDlg*>{
+                 &dlg->m_envStringDlg, &dlg->m_boardStringDlg, &deviceString}) {
+            d->m_strText = text.toStdString();
+            d->Load();
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            QLineEdit* edit = d->Edit();
+            QVERIFY2(edit->width() > edit->fontMetrics().horizontalAdvance(text) + 4,
+                     qPrintable(QStringLiteral("%1 pixels for %2")
+                                    .arg(edit->width())
+                                    .arg(edit->fontMetrics().horizontalAdvance(text))));
+            d->reject();
+        }
+    }
+
+    // A value longer than the tree is wide scrolls sideways instead of being cut, and the
+    // item under the pointer shows its whole text as a tool tip.
+    void longValuesScrollSidewaysAndShowAsToolTips() {
+        const std::string text(80, 'W');
+        frame->m_boards[0]->SetBoardString(text);
+        dlg->Load();
+        dlg->resize(400, 300);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        QTreeWidget& tree = dlg->Tree();
+        Top(1)->setExpanded(true);
+        QTreeWidgetItem* item =
+            CBoardConfigDlg::ItemOf(*dlg->Work().Boards()[0], CBoardNode::kBoardString);
+        QVERIFY(item);
+        QCOMPARE(item->text(0), Q("BoardString = " + text));
+        QTRY_VERIFY(tree.columnWidth(0) >= tree.header()->sectionSizeHint(0));
+        QVERIFY(tree.columnWidth(0) > tree.viewport()->width());
+        QVERIFY(tree.horizontalScrollBar()->maximum() > 0);
+
+        const QPoint at = tree.visualItemRect(item).center();
+        QHelpEvent help(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(tree.viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), item->text(0));
+        QToolTip::hideText();
+        dlg->reject();
+    }
+
+    // F2 and Enter on a selected key open its editor; Enter on a branch is the dialog's OK.
+    void keysEditFromTheKeyboard() {
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        QTreeWidget& tree = dlg->Tree();
+        tree.setFocus();
+        tree.setCurrentItem(Top(0)->child(0)); // EnvString
+        for (Qt::Key key : {Qt::Key_F2, Qt::Key_Return, Qt::Key_Enter}) {
+            env->ThenAs<CEnvStringDlg>([](CEnvStringDlg& d) {
+                d.Edit()->setText(QStringLiteral("Keyed"));
+                d.accept();
+            });
+            QTest::keyClick(&tree, key);
+        }
+        QCOMPARE(env->modalRuns, 3);
+        QCOMPARE(ChildText(0, 0x80660101u), QStringLiteral("EnvString = Keyed"));
+        QVERIFY(dlg->isVisible());
+
+        tree.setCurrentItem(Top(1)); // a board branch: nothing to edit
+        QTest::keyClick(&tree, Qt::Key_F2);
+        QCOMPARE(env->modalRuns, 3);
+        QVERIFY(dlg->isVisible());
+        QTest::keyClick(&tree, Qt::Key_Return);
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(frame->m_environment.GetEnvString(), std::string("Keyed"));
+    }
+
     void cancelDropsEveryEdit() {
         env->ThenAs<CBoardStringDlg>([](CBoardStringDlg& d) {
             d.Edit()->setText(QStringLiteral("Renamed"));
@@ -304,6 +390,49 @@ class BoardConfigDlgTest : public QObject {
         dlg->OnHelpInfo(dlg->Tree().viewport()->mapToGlobal(QPoint(5, 2000)));
         QCOMPARE(app.m_nLastHelpContext, 0u);
         dlg->hide();
+    }
+
+    // The real chooser of a board's driver library, in a folder with driver libraries and
+    // other files: the libraries are offered first, every file under All Files.
+    void driverChooserOffersTheLibrariesOfThisSystem() {
+        const std::string folder = env->dir.File("drivers");
+        std::filesystem::create_directory(folder);
+        for (const char* name : {"libqbx72drv.so", "libabc.so", "notes.txt", "README"})
+            env->dir.Write(std::string("drivers/") + name, "x");
+        CQtPrompts real;
+        CPromptsScope scope(&real);
+        QStringList filters, shown, shownAll;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            // Whatever fails below, the chooser closes.
+            const std::unique_ptr<QDialog, void (*)(QDialog*)> closer(
+                chooser, [](QDialog* d) {
+                    if (d->isVisible()) d->done(QDialog::Rejected);
+                });
+            filters = chooser->nameFilters();
+            auto* list = chooser->findChild<QListView*>(QStringLiteral("listView"));
+            QVERIFY(list);
+            const auto names = [list] {
+                QStringList n;
+                for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+                    n << list->model()->index(r, 0, list->rootIndex()).data().toString();
+                n.sort();
+                return n;
+            };
+            QTRY_COMPARE(names().size(), 2);
+            shown = names();
+            chooser->selectNameFilter(filters.value(1));
+            QTRY_COMPARE(names().size(), 4);
+            shownAll = names();
+            chooser->selectNameFilter(filters.value(0));
+            static_cast<QDialog*>(chooser)->accept();
+        });
+        const std::string chosen = ChooseDriverDll(folder + "/libqbx72drv.so");
+        QCOMPARE(filters, (QStringList{"Device Driver Library (lib*.so)", "All Files (*)"}));
+        QCOMPARE(shown, (QStringList{"libabc.so", "libqbx72drv.so"}));
+        QCOMPARE(shownAll, (QStringList{"README", "libabc.so", "libqbx72drv.so", "notes.txt"}));
+        QCOMPARE(Q(chosen), Q(folder + "/libqbx72drv.so")); // the proposal
     }
 
     void mouseDoubleClickEditsTheItem() {

@@ -178,6 +178,28 @@ class MainFrameTest : public QObject {
         QCOMPARE(recent->text(), Q("&1 " + env->dir.File("fresh.con")));
     }
 
+    // The caption shows the new name while the save's questions are on screen.
+    void saveAsShowsTheNewNameBeforeTheSavesQuestions() {
+        struct CaptionAtEachQuestion : CScriptedPrompts {
+            QWidget* window = nullptr;
+            QStringList captions;
+            int MessageBox(const std::string& text, const std::string& caption,
+                           MsgButtons buttons, MsgIcon icon) override {
+                captions << window->windowTitle();
+                return CScriptedPrompts::MessageBox(text, caption, buttons, icon);
+            }
+        } prompts;
+        QVERIFY(Start());
+        prompts.window = &Frame();
+        CPromptsScope scope(&prompts);
+        prompts.Choose(env->dir.File("fresh"));
+        QVERIFY(Frame().OnCommand(ID_FILE_SAVE_AS));
+        // The board initialization file is still unnamed: the save says so.
+        QCOMPARE(prompts.Texts(), std::vector<std::string>{LoadString(kIdsIniFileNeeded)});
+        QCOMPARE(prompts.captions, QStringList{QStringLiteral("fresh.con")});
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("fresh.con"));
+    }
+
     void openAndRecentFileCommands() {
         QVERIFY(Start());
         env->prompts.Clear();
@@ -246,6 +268,32 @@ class MainFrameTest : public QObject {
         env->prompts.Answer(kIdYes);
         QVERIFY(Frame().close());
         QVERIFY(std::filesystem::exists(con + ".bak"));
+    }
+
+    // Exit, Yes, and a save that could not write the device settings (the board
+    // initialization file is still unnamed): the program stays open, still modified, and the
+    // next Exit asks again.
+    void exitAfterAYesWhoseSaveDidNotCompleteAsksAgain() {
+        QVERIFY(Start());
+        QVERIFY(Frame().OnCommand(ID_FILE_NEW));
+        Frame().m_environment.SetEnvString("Unsaved");
+        env->prompts.Clear();
+        env->prompts.Answer(kIdYes).Choose(env->dir.File("fresh.con"));
+        QVERIFY(Frame().OnCommand(ID_APP_EXIT));
+        QVERIFY(Frame().isVisible());
+        QCOMPARE(env->prompts.Texts(), (std::vector<std::string>{LoadString(kIdsSaveModified),
+                                                                 LoadString(kIdsIniFileNeeded)}));
+        QVERIFY(std::filesystem::exists(env->dir.File("fresh.con")));
+        QVERIFY(Frame().IsModified());
+
+        env->prompts.Clear();
+        env->prompts.Answer(kIdCancel);
+        QVERIFY(Frame().OnCommand(ID_APP_EXIT));
+        QVERIFY(Frame().isVisible());
+        QCOMPARE(env->prompts.Texts(), std::vector<std::string>{LoadString(kIdsSaveModified)});
+        env->prompts.Answer(kIdNo);
+        QVERIFY(Frame().OnCommand(ID_APP_EXIT));
+        QVERIFY(!Frame().isVisible());
     }
 
     void aboutRunsItsDialog() {
