@@ -7,9 +7,9 @@
 // BM_Road/<samples>: samples per second delivered with buffers of that size, against a plain
 // loop on one thread that generates the same words as the simulator and scales them to volts
 // as the driver does, buffer by buffer, timed in turn with the road in the same run, the road
-// paused while the loop runs (`loop_per_second`; `of_loop` is the road over the loop). `convert_us` and `rearm_us` split
-// the handler's time per buffer into the conversion and the re-arm (which waits for the
-// simulator when it is busy with the stream).
+// paused while the loop runs (`loop_per_second`; `of_loop` is the road over the loop). `convert_us`
+// and `rearm_us` split the handler's time per buffer into the conversion and the re-arm (which
+// waits for the simulator when it is busy with the stream).
 //
 // BM_Latency/<gap µs>: from the simulator's release of the buffer-done semaphore (one step
 // fills and releases one buffer of 256 samples) to the callback on the notification thread,
@@ -54,11 +54,17 @@ std::int64_t Nanos() {
         .count();
 }
 
-double Seconds(std::int64_t nanos) { return double(nanos) * 1e-9; }
+double Seconds(std::int64_t nanos) {
+    return double(nanos) * 1e-9;
+}
 
-std::string BoardDevice(int board) { return "vbench" + std::to_string(board); }
+std::string BoardDevice(int board) {
+    return "vbench" + std::to_string(board);
+}
 
-std::string EnvFile(int boards) { return "bench" + std::to_string(boards) + ".con"; }
+std::string EnvFile(int boards) {
+    return "bench" + std::to_string(boards) + ".con";
+}
 
 // The samples' environment in a Windows directory of its own, and environments of 1 to 16
 // sample boards, each board a device of its own (a link to the simulator under the board's
@@ -77,8 +83,8 @@ class Samples {
         for (int b = 0; b < kMaxBoards; ++b) {
             std::filesystem::create_symlink(std::string(VORN_BIN_DIR) + "/libvorndm32.so",
                                             links_.File("lib" + BoardDevice(b) + ".so"));
-            ini += "[LogicalDevice" + std::to_string(b) + "]\nBoardID=" + std::to_string(b) +
-                   "\n" + input;
+            ini += "[LogicalDevice" + std::to_string(b) + "]\nBoardID=" + std::to_string(b) + "\n" +
+                   input;
         }
         dir_.Write("bench.ini", ini);
         for (int boards = 1; boards <= kMaxBoards; boards *= 2) {
@@ -323,12 +329,7 @@ void BM_Road(benchmark::State& state) {
     state.counters["convert_us"] = PerBuffer(r.convertNanos, delivered);
     state.counters["rearm_us"] = PerBuffer(r.rearmNanos, delivered);
 }
-BENCHMARK(BM_Road)
-    ->Arg(256)
-    ->Arg(4096)
-    ->Arg(65536)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Road)->Arg(256)->Arg(4096)->Arg(65536)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A thread asleep, noting when it wakes: on a bare futex word, or on a platform semaphore (a
 // futex behind a mutex and a condition variable), what the notification thread waits on.
@@ -363,8 +364,8 @@ class Waiter {
             return;
         }
         word_.fetch_add(1, std::memory_order_release);
-        syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word_), FUTEX_WAKE_PRIVATE, 1,
-                nullptr, nullptr, 0);
+        syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word_), FUTEX_WAKE_PRIVATE, 1, nullptr,
+                nullptr, 0);
     }
     // Sleeps until woken: false for a spurious wake-up.
     bool Sleep(std::uint32_t& seen) {
@@ -452,7 +453,8 @@ void BM_Latency(benchmark::State& state) {
     state.counters["futex_p99_us"] = bareSpread.p99;
     state.counters["semaphore_median_us"] = semaphoreSpread.median;
     state.counters["semaphore_p99_us"] = semaphoreSpread.p99;
-    if (bareSpread.median > 0) state.counters["median_ratio"] = roadSpread.median / bareSpread.median;
+    if (bareSpread.median > 0)
+        state.counters["median_ratio"] = roadSpread.median / bareSpread.median;
     if (bareSpread.p99 > 0) state.counters["p99_ratio"] = roadSpread.p99 / bareSpread.p99;
 }
 BENCHMARK(BM_Latency)->Arg(20)->Arg(1000)->Iterations(5000)->UseRealTime();
@@ -487,8 +489,8 @@ void BM_Boards(benchmark::State& state) {
     for (int b = 0; started && b < boards; ++b) {
         Road& r = gRoads[std::size_t(b)];
         VornSimSetPacing(BoardDevice(b).c_str(), VORN_SIM_PACE_FAST);
-        started = Prepare(r, b, size, kConverters[std::size_t(b)]) == 1 &&
-                  TX_StartDevice(r.handle) == 1;
+        started =
+            Prepare(r, b, size, kConverters[std::size_t(b)]) == 1 && TX_StartDevice(r.handle) == 1;
     }
     if (!started) {
         state.SkipWithError("the boards did not start");

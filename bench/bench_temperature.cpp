@@ -32,10 +32,9 @@ std::vector<float> Readings(double low, double high) {
 }
 
 // Ten coefficients of the size the fits use.
-constexpr std::array<float, 10> kPolynomial{0.104967248F, 17189.45282F, -282639.0850F,
-                                            12695339.5F,  -448703084.6F, 1.10866E10F,
-                                            -1.76807E11F, 1.71842E12F,  -9.19278E12F,
-                                            2.06132E13F};
+constexpr std::array<float, 10> kPolynomial{0.104967248F,  17189.45282F, -282639.0850F, 12695339.5F,
+                                            -448703084.6F, 1.10866E10F,  -1.76807E11F,  1.71842E12F,
+                                            -9.19278E12F,  2.06132E13F};
 
 int Horner(float* v, int n) {
     for (int i = 0; i < n; ++i) {

@@ -44,7 +44,8 @@ template <std::size_t N> double Horner(std::span<const float, N> a, double x) {
     } else {
         [&]<std::size_t... K>(std::index_sequence<K...>) {
             ((sum = sum * x + a[N - 2 - K]), ...);
-        }(std::make_index_sequence<N - 1>{});
+        }
+        (std::make_index_sequence<N - 1>{});
     }
     return sum;
 }
@@ -257,8 +258,7 @@ template <TcFormula Formula> struct TcLoop {
 template <std::uint16_t Unit> struct RtdLoop {
     [[gnu::flatten]] static void Run(float* values, int count) {
         for (int i = 0; i < count; ++i) {
-            const float ohms =
-                static_cast<float>(static_cast<double>(values[i]) * kRtdOhmsPerVolt);
+            const float ohms = static_cast<float>(static_cast<double>(values[i]) * kRtdOhmsPerVolt);
             // A negative (or NaN) reading gives -273.15 in every unit: one marker callers can
             // test.
             values[i] = ohms >= 0.0F ? InUnit<Unit>(RtdCelsius(ohms)) : kAbsoluteZero;
