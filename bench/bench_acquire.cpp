@@ -132,6 +132,9 @@ struct Road {
     std::vector<float> volts;
     int expected = 0; // next sequence number; touched by the notification thread only
     std::atomic<std::uint64_t> delivered{0};
+    // The count the benchmark's thread waits for: the handler wakes it only then, so that the
+    // road does not pay for a wake-up of the benchmark per buffer.
+    std::atomic<std::uint64_t> wakeAt{UINT64_MAX};
     std::atomic<std::uint64_t> lost{0};
     std::atomic<int> failures{0};
     std::atomic<std::int64_t> calledAt{0};
@@ -139,6 +142,11 @@ struct Road {
     std::atomic<std::int64_t> rearmNanos{0};   // in TX_ClearBufferDoneFlag
 };
 std::array<Road, kMaxBoards> gRoads;
+
+// One more buffer delivered; wakes the benchmark's thread when it waits for this count.
+void Count(Road& r) {
+    if (r.delivered.fetch_add(1) + 1 >= r.wakeAt.load()) r.delivered.notify_one();
+}
 
 // The application's handler: convert, return, count.
 void Handle(Road& r, int bufferNumber, BufferHeader* header, int sequenceNumber) {
@@ -152,8 +160,7 @@ void Handle(Road& r, int bufferNumber, BufferHeader* header, int sequenceNumber)
     if (!converted || !rearmed) r.failures.fetch_add(1, std::memory_order_relaxed);
     r.convertNanos.fetch_add(convertedAt - start, std::memory_order_relaxed);
     r.rearmNanos.fetch_add(rearmedAt - convertedAt, std::memory_order_relaxed);
-    r.delivered.fetch_add(1, std::memory_order_release);
-    r.delivered.notify_one();
+    Count(r);
 }
 
 // The callback names no device: one function per road.
@@ -170,8 +177,7 @@ constexpr std::array<BufferDoneCallback, kMaxBoards> kConverters =
 // Only notes the time; the benchmark's thread returns the buffer.
 void Stamp(int, BufferHeader*, int, int) {
     gRoads[0].calledAt.store(Nanos(), std::memory_order_relaxed);
-    gRoads[0].delivered.fetch_add(1, std::memory_order_release);
-    gRoads[0].delivered.notify_one();
+    Count(gRoads[0]);
 }
 
 // The analog input of board `board` with kBuffers circular buffers of samples each and the
@@ -192,6 +198,7 @@ int Prepare(Road& r, int board, int samples, BufferDoneCallback callback) {
     r.volts.assign(std::size_t(samples), 0.0f);
     r.expected = 0;
     r.delivered.store(0);
+    r.wakeAt.store(UINT64_MAX);
     r.lost.store(0);
     r.failures.store(0);
     r.convertNanos.store(0);
@@ -201,10 +208,12 @@ int Prepare(Road& r, int board, int samples, BufferDoneCallback callback) {
     return 1;
 }
 
-void WaitDelivered(const Road& r, std::uint64_t n) {
-    for (std::uint64_t now = r.delivered.load(std::memory_order_acquire); now < n;
-         now = r.delivered.load(std::memory_order_acquire))
-        r.delivered.wait(now, std::memory_order_acquire);
+// Both sides sequentially consistent: either the handler sees the new wakeAt or this thread
+// sees the handler's count.
+void WaitDelivered(Road& r, std::uint64_t n) {
+    r.wakeAt.store(n);
+    for (std::uint64_t now = r.delivered.load(); now < n; now = r.delivered.load())
+        r.delivered.wait(now);
 }
 
 // Waits (a second at most) until the paused stream holds every buffer re-armed: nothing of the
