@@ -388,7 +388,9 @@ class Waiter {
         return true;
     }
     void Run() {
-        std::uint32_t seen = word_.load();
+        // What the word starts at, not what it reads now: a wake-up that comes before the
+        // first wait must count too.
+        std::uint32_t seen = 0;
         while (!stop_.load()) {
             if (!Sleep(seen) || stop_.load()) continue;
             wokenAt_.store(Nanos(), std::memory_order_relaxed);
