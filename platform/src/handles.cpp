@@ -108,16 +108,26 @@ std::uint32_t Wait(Handle handle, std::uint32_t timeoutMs) {
                                            ? Clock::time_point::max()
                                            : start + std::chrono::milliseconds(timeoutMs);
     std::unique_lock lock(w->mutex);
+    w->sleepers.fetch_add(1, std::memory_order_seq_cst);
+    std::uint32_t result;
     for (;;) {
         Clock::time_point now = Clock::now();
-        if (w->TryTakeLocked(now)) return kWaitObject0;
-        if (now >= deadline) return kWaitTimeout;
+        if (w->TryTakeLocked(now)) {
+            result = kWaitObject0;
+            break;
+        }
+        if (now >= deadline) {
+            result = kWaitTimeout;
+            break;
+        }
         Clock::time_point wake = std::min(deadline, w->NextChangeLocked());
         if (wake == Clock::time_point::max())
             w->cv.wait(lock);
         else
             w->cv.wait_until(lock, wake);
     }
+    w->sleepers.fetch_sub(1, std::memory_order_relaxed);
+    return result;
 }
 
 void Sleep(std::uint32_t ms) {
