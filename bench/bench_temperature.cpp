@@ -1,14 +1,23 @@
 // Temperature conversion speed: 10^6 readings per call, spread over each sensor's range, as an
 // application converts a demultiplexed buffer. Single-threaded, so items_per_second is the rate
 // of one core.
+//
+// Beside each conversion, in the same run and on the same readings, a plain loop evaluates a
+// degree-9 polynomial by Horner's rule in double precision and stores floats: the least work a
+// fitted conversion can do. `of_horner` is the conversion's rate over that loop's (1 would be as
+// fast as the bare polynomial); `horner_per_second` is the loop's own rate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <vector>
 
 #include "tlxcore.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int kValues = 1000000;
 
@@ -22,19 +31,54 @@ std::vector<float> Readings(double low, double high) {
     return v;
 }
 
+// Ten coefficients of the size the fits use.
+constexpr std::array<float, 10> kPolynomial{0.104967248F,  17189.45282F, -282639.0850F, 12695339.5F,
+                                            -448703084.6F, 1.10866E10F,  -1.76807E11F,  1.71842E12F,
+                                            -9.19278E12F,  2.06132E13F};
+
+int Horner(float* v, int n) {
+    for (int i = 0; i < n; ++i) {
+        const double x = v[i];
+        double sum = kPolynomial[9];
+        for (int k = 8; k >= 0; --k)
+            sum = sum * x + kPolynomial[static_cast<std::size_t>(k)];
+        v[i] = static_cast<float>(sum);
+    }
+    return 1;
+}
+
+// Seconds that one call of f takes on fresh readings.
+template <typename Convert>
+double TimeOnce(const std::vector<float>& input, std::vector<float>& work, Convert f) {
+    std::copy(input.begin(), input.end(), work.begin());
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(f(work.data(), kValues));
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // The input is restored outside the timed part, so every pass converts readings, not the
-// temperatures of the pass before.
+// temperatures of the pass before. Each pass times the conversion and the Horner loop in turn.
 template <typename Convert> void Run(benchmark::State& state, double low, double high, Convert f) {
     const std::vector<float> input = Readings(low, high);
     std::vector<float> work(input.size());
+    double converting = 0, horner = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        horner += TimeOnce(input, work, Horner);
         std::copy(input.begin(), input.end(), work.begin());
         state.ResumeTiming();
+        const auto start = Clock::now();
         benchmark::DoNotOptimize(f(work.data(), kValues));
         benchmark::ClobberMemory();
+        converting += std::chrono::duration<double>(Clock::now() - start).count();
     }
+    const double values = double(state.iterations()) * kValues;
     state.SetItemsProcessed(state.iterations() * kValues);
+    if (converting > 0 && horner > 0) {
+        state.counters["horner_per_second"] = values / horner;
+        state.counters["of_horner"] = horner / converting;
+    }
 }
 
 void BM_TcTemp(benchmark::State& state, int type, double lowMv, double highMv) {

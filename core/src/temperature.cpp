@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "tlxcore.h"
 
@@ -32,11 +33,20 @@ constexpr std::uint16_t Low16(int argument) {
     return static_cast<std::uint16_t>(argument);
 }
 
-// Nested form from the highest power down; a[0] is the constant term.
-double Horner(std::span<const float> a, double x) {
+// Nested form from the highest power down; a[0] is the constant term. With the length known at
+// compile time the steps are written out, so that a loop over readings has no inner loop and can
+// be vectorised; the operations and their order are the same either way.
+template <std::size_t N> double Horner(std::span<const float, N> a, double x) {
     double sum = a.back();
-    for (std::size_t i = a.size() - 1; i-- > 0;)
-        sum = sum * x + a[i];
+    if constexpr (N == std::dynamic_extent) {
+        for (std::size_t i = a.size() - 1; i-- > 0;)
+            sum = sum * x + a[i];
+    } else {
+        [&]<std::size_t... K>(std::index_sequence<K...>) {
+            ((sum = sum * x + a[N - 2 - K]), ...);
+        }
+        (std::make_index_sequence<N - 1>{});
+    }
     return sum;
 }
 
@@ -89,7 +99,7 @@ constexpr InversePolynomial kTypeE{-5.24275F, 76.354454F, 10,
 template <const InversePolynomial& P> float NbsInverse(float mv) {
     const double m = Limit(mv, P.lowMv, P.highMv);
     const float x = static_cast<float>(m * kVoltsPerMillivolt);
-    return static_cast<float>(Horner(std::span(P.a.data(), P.terms), x));
+    return static_cast<float>(Horner(std::span<const float, P.terms>(P.a.data(), P.terms), x));
 }
 
 // Type B: four bands chosen by the whole microvolts, a square-root fit below 32 uV and fifth-order
@@ -111,9 +121,9 @@ float TypeB(float mv) {
         if (!(r >= 0.0)) return kTypeBRootBase;
         return static_cast<float>(kTypeBRootBase + kTypeBRootScale * std::sqrt(r));
     }
-    if (microvolts < 500) return static_cast<float>(Horner(kTypeBLow, m));
-    if (microvolts < 3500) return static_cast<float>(Horner(kTypeBMid, m));
-    return static_cast<float>(Horner(kTypeBHigh, m));
+    if (microvolts < 500) return static_cast<float>(Horner(std::span(kTypeBLow), m));
+    if (microvolts < 3500) return static_cast<float>(Horner(std::span(kTypeBMid), m));
+    return static_cast<float>(Horner(std::span(kTypeBHigh), m));
 }
 
 // Type J: 10 mV bands from -10 mV, each a low-order fit in the distance from its centre; the top
@@ -152,31 +162,11 @@ constexpr std::array<float, 9> kCode10{74.23831F,     -4.3714805F,   0.549211F,
 
 float Code10(float mv) {
     const double m = Limit(mv, 0.0F, kCode10HighMv);
-    return static_cast<float>(Horner(kCode10, m) * m);
+    return static_cast<float>(Horner(std::span(kCode10), m) * m);
 }
 
 float UnknownType(float) {
     return kAbsoluteZero;
-}
-
-// Formulas by thermocouple type code, the codes of the capabilities file's TcSel entries.
-using TcFormula = float (*)(float mv);
-constexpr std::array<TcFormula, 11> kTcFormulas{
-    TypeB,              // 0 B
-    NbsInverse<kTypeK>, // 1 K
-    NbsInverse<kTypeS>, // 2 S
-    NbsInverse<kTypeT>, // 3 T
-    TypeJ,              // 4 J
-    NbsInverse<kTypeR>, // 5 R
-    NbsInverse<kTypeE>, // 6 E
-    UnknownType,        // 7
-    UnknownType,        // 8
-    UnknownType,        // 9
-    Code10,             // 10
-};
-
-TcFormula TcFormulaOf(std::uint16_t code) {
-    return code < kTcFormulas.size() ? kTcFormulas[code] : UnknownType;
 }
 
 // ---- Platinum RTD -----------------------------------------------------------------------------
@@ -192,7 +182,9 @@ constexpr float kRtdColdScale = 0.01F;
 constexpr float kRtdColdCorrection = 0.0996F;
 
 float RtdCelsius(float ohms) {
-    const double root = std::pow(kRtdVertexOhms - static_cast<double>(ohms), 0.5);
+    // Square root rather than pow(x, 0.5): the same floats over every reading, at a fraction of
+    // the time.
+    const double root = std::sqrt(kRtdVertexOhms - static_cast<double>(ohms));
     float t = static_cast<float>(kRtdVertexC - kRtdRootScale * root);
     if (!(t >= 0.0F)) {
         const double h = static_cast<float>(static_cast<double>(t) * kRtdColdScale);
@@ -207,20 +199,91 @@ enum TempUnit : std::uint16_t { kCelsius = 1, kFahrenheit = 2, kKelvin = 3, kRan
 constexpr float kFahrenheitPerKelvin = 1.8F;
 constexpr float kFahrenheitAtZeroC = 32.0F;
 
-float ConvertTempUnits(float celsius, std::uint16_t unit) {
+// The unit is a template argument so that a loop over readings of one unit holds no choice and
+// the compiler can vectorise it; any other code gives -273.15 whatever the temperature.
+template <std::uint16_t Unit> float InUnit(float celsius) {
     const double t = celsius;
-    switch (unit) {
-    case kCelsius:
+    if constexpr (Unit == kCelsius) {
         return celsius;
-    case kFahrenheit:
+    } else if constexpr (Unit == kFahrenheit) {
         return static_cast<float>(t * kFahrenheitPerKelvin + kFahrenheitAtZeroC);
-    case kKelvin:
+    } else if constexpr (Unit == kKelvin) {
         return static_cast<float>(t - kAbsoluteZero);
-    case kRankine:
+    } else if constexpr (Unit == kRankine) {
         return static_cast<float>((t - kAbsoluteZero) * kFahrenheitPerKelvin);
-    default:
+    } else {
         return kAbsoluteZero;
     }
+}
+
+constexpr std::uint16_t kNoUnit = 0;
+
+// Calls Loop<Unit>::Run(args...) with the unit code as a template argument.
+template <template <std::uint16_t> class Loop, typename... Args>
+void ForUnit(std::uint16_t unit, Args... args) {
+    switch (unit) {
+    case kCelsius:
+        return Loop<kCelsius>::Run(args...);
+    case kFahrenheit:
+        return Loop<kFahrenheit>::Run(args...);
+    case kKelvin:
+        return Loop<kKelvin>::Run(args...);
+    case kRankine:
+        return Loop<kRankine>::Run(args...);
+    default:
+        return Loop<kNoUnit>::Run(args...);
+    }
+}
+
+// ---- Conversion loops -------------------------------------------------------------------------
+
+using TcFormula = float (*)(float mv);
+
+template <TcFormula Formula> struct TcLoop {
+    template <std::uint16_t Unit> struct In {
+        // The formula inlined, or the loop holds a call and stays one reading at a time.
+        [[gnu::flatten]] static void Run(float* values, int count) {
+            for (int i = 0; i < count; ++i) {
+                const float mv =
+                    static_cast<float>(static_cast<double>(values[i]) * kMillivoltsPerVolt);
+                values[i] = InUnit<Unit>(Formula(mv));
+            }
+        }
+    };
+    static void Run(float* values, int count, std::uint16_t unit) {
+        ForUnit<In>(unit, values, count);
+    }
+};
+
+template <std::uint16_t Unit> struct RtdLoop {
+    [[gnu::flatten]] static void Run(float* values, int count) {
+        for (int i = 0; i < count; ++i) {
+            const float ohms = static_cast<float>(static_cast<double>(values[i]) * kRtdOhmsPerVolt);
+            // A negative (or NaN) reading gives -273.15 in every unit: one marker callers can
+            // test.
+            values[i] = ohms >= 0.0F ? InUnit<Unit>(RtdCelsius(ohms)) : kAbsoluteZero;
+        }
+    }
+};
+
+// Conversions by thermocouple type code, the codes of the capabilities file's TcSel entries.
+using TcConversion = void (*)(float* values, int count, std::uint16_t unit);
+constexpr std::array<TcConversion, 11> kTcConversions{
+    TcLoop<TypeB>::Run,              // 0 B
+    TcLoop<NbsInverse<kTypeK>>::Run, // 1 K
+    TcLoop<NbsInverse<kTypeS>>::Run, // 2 S
+    TcLoop<NbsInverse<kTypeT>>::Run, // 3 T
+    TcLoop<TypeJ>::Run,              // 4 J
+    TcLoop<NbsInverse<kTypeR>>::Run, // 5 R
+    TcLoop<NbsInverse<kTypeE>>::Run, // 6 E
+    TcLoop<UnknownType>::Run,        // 7
+    TcLoop<UnknownType>::Run,        // 8
+    TcLoop<UnknownType>::Run,        // 9
+    TcLoop<Code10>::Run,             // 10
+};
+
+TcConversion TcConversionOf(std::uint16_t code) {
+    return code < kTcConversions.size() ? kTcConversions[code] : TcLoop<UnknownType>::Run;
 }
 
 } // namespace
@@ -231,24 +294,14 @@ extern "C" {
 TX_API int TX_TcTemp(float* values, int count, int tcType, int unit) {
     using namespace tlx;
     if (values == nullptr || count < 1) return kNoValues;
-    const TcFormula formula = TcFormulaOf(Low16(tcType));
-    const std::uint16_t u = Low16(unit);
-    for (int i = 0; i < count; ++i) {
-        const float mv = static_cast<float>(static_cast<double>(values[i]) * kMillivoltsPerVolt);
-        values[i] = ConvertTempUnits(formula(mv), u);
-    }
+    TcConversionOf(Low16(tcType))(values, count, Low16(unit));
     return kConverted;
 }
 
 TX_API int TX_RtdTemp(float* values, int count, int unit) {
     using namespace tlx;
     if (values == nullptr || count < 1) return kNoValues;
-    const std::uint16_t u = Low16(unit);
-    for (int i = 0; i < count; ++i) {
-        const float ohms = static_cast<float>(static_cast<double>(values[i]) * kRtdOhmsPerVolt);
-        // A negative (or NaN) reading gives -273.15 in every unit: one marker callers can test.
-        values[i] = ohms >= 0.0F ? ConvertTempUnits(RtdCelsius(ohms), u) : kAbsoluteZero;
-    }
+    ForUnit<RtdLoop>(Low16(unit), values, count);
     return kConverted;
 }
 

@@ -92,6 +92,69 @@ TEST(TemperatureGolden, RtdAboveAndBelowZeroEveryUnit) {
         });
 }
 
+// Beyond the 2 ULPs above, the temperatures of a dense run of readings and of bit patterns spread
+// over every float (NaNs, infinities and subnormals among them) must stay the same bit for bit,
+// whatever the conversions' code and build options become: a digest of the results of each type
+// (-1: RTD) and unit code, as the library first gave them.
+struct BitDigest {
+    int type;
+    int unit;
+    std::uint64_t digest;
+};
+constexpr BitDigest kBitDigests[] = {
+    {0, 0, 0x7be17e95eabd0383ULL},  {0, 1, 0x4f4d1c4753a793fbULL},  {0, 2, 0x2f84c6145f188652ULL},
+    {0, 3, 0x2c9a56259d1b569bULL},  {0, 4, 0x0f8ae9f01b64c110ULL},  {1, 0, 0x7be17e95eabd0383ULL},
+    {1, 1, 0x9dcddc4eec317536ULL},  {1, 2, 0x3a906e8649a8b5ffULL},  {1, 3, 0x595e0dc6f9f97856ULL},
+    {1, 4, 0x115e8a4109318e8fULL},  {2, 0, 0x7be17e95eabd0383ULL},  {2, 1, 0x1d2d9fd469ac73c1ULL},
+    {2, 2, 0x0079d481119dc8f6ULL},  {2, 3, 0xf2febedb62cc2b85ULL},  {2, 4, 0xe43e95834a9dccfaULL},
+    {3, 0, 0x7be17e95eabd0383ULL},  {3, 1, 0x959170851e0a0468ULL},  {3, 2, 0xd6d54a799ba57095ULL},
+    {3, 3, 0xd882f1acfd3c7324ULL},  {3, 4, 0x6f351799c9112f67ULL},  {4, 0, 0x7be17e95eabd0383ULL},
+    {4, 1, 0x8b0ec4154d53933bULL},  {4, 2, 0x771c87a5dd063c92ULL},  {4, 3, 0x2020cf83ce4c8a04ULL},
+    {4, 4, 0x3c56f1aad753852fULL},  {5, 0, 0x7be17e95eabd0383ULL},  {5, 1, 0x2ecadd3ebbb2e23bULL},
+    {5, 2, 0x495c345808af243cULL},  {5, 3, 0x93e25df0470c3a7cULL},  {5, 4, 0x07103c7212261b01ULL},
+    {6, 0, 0x7be17e95eabd0383ULL},  {6, 1, 0x0610ff023194cbd3ULL},  {6, 2, 0x6e7984887c892c5fULL},
+    {6, 3, 0xb48d42de21db8261ULL},  {6, 4, 0x91eb28657059e4f3ULL},  {7, 0, 0x7be17e95eabd0383ULL},
+    {7, 1, 0x7be17e95eabd0383ULL},  {7, 2, 0x4799e79b38e90383ULL},  {7, 3, 0x0feb61957bfd0383ULL},
+    {7, 4, 0x0feb61957bfd0383ULL},  {10, 0, 0x7be17e95eabd0383ULL}, {10, 1, 0x889f08481e0e782fULL},
+    {10, 2, 0x758aa8aa2f4d1b03ULL}, {10, 3, 0xf335b739fd5da231ULL}, {10, 4, 0x615050c457dc85ccULL},
+    {-1, 0, 0x7be17e95eabd0383ULL}, {-1, 1, 0x63f418a0476d8043ULL}, {-1, 2, 0x890f1c90c4785aa3ULL},
+    {-1, 3, 0x4efa8224747db91cULL}, {-1, 4, 0xab5a21b83b1cf9fcULL},
+};
+
+// 65536 readings evenly over -0.01..0.09 V (divisor 655360) or -0.1..0.9 V (65536), then every
+// 65537th bit pattern.
+std::vector<float> DigestReadings(double divisor) {
+    std::vector<float> v;
+    for (int i = 0; i < 65536; ++i)
+        v.push_back(static_cast<float>((i - 6554) / divisor));
+    for (std::uint64_t k = 0; k < (std::uint64_t{1} << 32); k += 65537)
+        v.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(k)));
+    return v;
+}
+
+std::uint64_t Fnv1a(const std::vector<float>& values) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (float f : values) {
+        const auto bits = std::bit_cast<std::uint32_t>(f);
+        for (int i = 0; i < 4; ++i) {
+            h ^= (bits >> (8 * i)) & 0xFFU;
+            h *= 1099511628211ULL;
+        }
+    }
+    return h;
+}
+
+TEST(TemperatureGolden, SameBitsForEveryTypeAndUnit) {
+    for (const BitDigest& d : kBitDigests) {
+        std::vector<float> v = DigestReadings(d.type < 0 ? 65536.0 : 655360.0);
+        const int n = static_cast<int>(v.size());
+        ASSERT_EQ(d.type < 0 ? TX_RtdTemp(v.data(), n, d.unit)
+                             : TX_TcTemp(v.data(), n, d.type, d.unit),
+                  1);
+        EXPECT_EQ(Fnv1a(v), d.digest) << "type " << d.type << " unit " << d.unit;
+    }
+}
+
 // ---- documented behaviour ----------------------------------------------------------------------
 
 TEST(Temperature, DocumentedEdgeCases) {

@@ -34,29 +34,56 @@ void AdcStream::PrepareRun() {
     const int count = vornsim::ListCount(record_.chanGainCount);
     const int entries = std::max(1, productId == 7200 ? count : count / 2);
     scan_.clear();
-    for (int i = 0; i < entries; ++i)
-        scan_.push_back(vornsim::EntryAt(record_, productId, std::uint64_t(i)));
+    ramp_.clear();
+    for (int i = 0; i < entries; ++i) {
+        const vornsim::ScanEntry e = vornsim::EntryAt(record_, productId, std::uint64_t(i));
+        scan_.push_back(e);
+        // RampRaw, taken apart: the channel's shift of the phase, and the code of a phase.
+        const std::uint32_t channel = std::uint32_t(e.channel) & 0xFFu;
+        const std::int32_t base = e.bipolar ? (highRes_ ? 32000 : 2000) : 0;
+        ramp_.push_back(RampEntry{std::uint32_t(std::uint64_t(vornsim::kRampChannelShift) *
+                                                channel % vornsim::kRampPeriod),
+                                  highRes_ ? 16 : 1,
+                                  (highRes_ ? std::int32_t(channel & 15u) : 0) - base,
+                                  (channel << 16) | (std::uint32_t(e.gain & 0xFF) << 24)});
+    }
 }
 
 void AdcStream::Transfer(void* data, std::uint32_t samples, std::uint64_t first) {
     auto* bytes = static_cast<unsigned char*>(data);
     const bool packed = record_.packedData == 1;
-    const std::uint64_t entries = scan_.size();
+    const std::size_t entries = scan_.size();
+    std::size_t entry = std::size_t(first % entries);
+    if (signal_ == VORN_SIM_SIGNAL_SINE) {
+        for (std::uint32_t i = 0; i < samples; ++i) {
+            const vornsim::ScanEntry& e = scan_[entry];
+            const auto word = std::uint16_t(
+                vornsim::SineRaw(first + i, e.channel, e.bipolar, highRes_, sinePeriod_));
+            if (packed) {
+                const std::uint32_t value = word | ramp_[entry].high;
+                std::memcpy(bytes + std::size_t(i) * 4, &value, 4);
+            } else {
+                std::memcpy(bytes + std::size_t(i) * 2, &word, 2);
+            }
+            if (++entry == entries) entry = 0;
+        }
+        return;
+    }
+    // The ramp with the list entry and the phase carried from sample to sample.
+    std::uint32_t phase = std::uint32_t(first % vornsim::kRampPeriod);
     for (std::uint32_t i = 0; i < samples; ++i) {
-        const std::uint64_t g = first + i;
-        const vornsim::ScanEntry& e = scan_[g % entries];
-        const std::int32_t raw =
-            signal_ == VORN_SIM_SIGNAL_SINE
-                ? vornsim::SineRaw(g, e.channel, e.bipolar, highRes_, sinePeriod_)
-                : vornsim::RampRaw(g, e.channel, e.bipolar, highRes_);
-        const auto word = std::uint16_t(raw);
+        const RampEntry& r = ramp_[entry];
+        std::uint32_t p = phase + r.shift;
+        if (p >= vornsim::kRampPeriod) p -= vornsim::kRampPeriod;
+        const auto word = std::uint16_t(std::int32_t(p) * r.scale + r.offset);
         if (packed) {
-            const std::uint32_t entry = word | (std::uint32_t(e.channel & 0xFF) << 16) |
-                                        (std::uint32_t(e.gain & 0xFF) << 24);
-            std::memcpy(bytes + std::size_t(i) * 4, &entry, 4);
+            const std::uint32_t value = word | r.high;
+            std::memcpy(bytes + std::size_t(i) * 4, &value, 4);
         } else {
             std::memcpy(bytes + std::size_t(i) * 2, &word, 2);
         }
+        if (++entry == entries) entry = 0;
+        if (++phase == vornsim::kRampPeriod) phase = 0;
     }
 }
 

@@ -30,12 +30,22 @@ class AdcStream final : public Stream {
     std::int32_t RecordGate() const override { return record_.swGate; }
     void PrepareRun() override;
     void Transfer(void* data, std::uint32_t samples, std::uint64_t first) override;
+    bool TransfersUnlocked() const override { return true; }
 
   private:
     DrvAdcRecord record_{};
     bool seen_ = false;
     // The run's scan: what each entry of the channel-gain list converts.
     std::vector<vornsim::ScanEntry> scan_;
+    // The ramp of each entry: its word is (phase + shift) mod the period, times scale, plus
+    // offset, for the run's phase (its sample number mod the period); high holds the channel
+    // and gain bytes of a packed entry.
+    struct RampEntry {
+        std::uint32_t shift;
+        std::int32_t scale, offset;
+        std::uint32_t high;
+    };
+    std::vector<RampEntry> ramp_;
     bool highRes_ = false;
     int signal_ = VORN_SIM_SIGNAL_RAMP;
     std::uint32_t sinePeriod_ = vornsim::kDefaultSinePeriod;

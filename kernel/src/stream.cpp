@@ -37,7 +37,7 @@ void Stream::Shutdown() {
     std::lock_guard control(controlMu_);
     Lock lock(mu_);
     EndRun(lock);
-    Requests cancelled = DropBlocks(nullptr);
+    Requests cancelled = DropBlocks(lock, nullptr);
     lock.unlock();
     JoinWorker();
     CompleteCancelled(cancelled);
@@ -49,7 +49,7 @@ std::uint32_t Stream::Configure(const OpenDevice& dev, const void* record) {
     std::lock_guard control(controlMu_);
     Lock lock(mu_);
     EndRun(lock);
-    Requests cancelled = DropBlocks(nullptr);
+    Requests cancelled = DropBlocks(lock, nullptr);
     StoreRecord(record);
     configured_ = true;
     owner_ = &dev;
@@ -102,16 +102,21 @@ std::uint32_t Stream::Queue(const OpenDevice& dev, void* data, std::uint32_t siz
 }
 
 std::uint32_t Stream::Rearm(std::int32_t bufferNumber) {
-    std::lock_guard lock(mu_);
+    Lock lock(mu_);
     if (!configured_) return kErrNotReady;
     // A number the stream does not hold (a block handed back after a stop) is no error.
-    for (Block& b : blocks_) {
+    bool wake = false;
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        Block& b = blocks_[i];
         if (b.number == bufferNumber && !b.armed) {
             b.armed = true;
-            cv_.notify_all();
+            // Only the pacing thread waits for re-arms, and only for the block it fills next.
+            wake = awaitingRearm_ && i == cursor_;
             break;
         }
     }
+    lock.unlock();
+    if (wake) cv_.notify_all();
     return 0;
 }
 
@@ -159,11 +164,11 @@ void Stream::Close(const OpenDevice& dev) {
     Requests cancelled;
     if (owner) {
         EndRun(lock);
-        cancelled = DropBlocks(nullptr);
+        cancelled = DropBlocks(lock, nullptr);
         owner_ = nullptr;
         semaphore_ = 0;
     } else {
-        cancelled = DropBlocks(&dev); // the run of the owner goes on
+        cancelled = DropBlocks(lock, &dev); // the run of the owner goes on
     }
     lock.unlock();
     if (owner) JoinWorker();
@@ -174,7 +179,7 @@ void Stream::Reset() {
     std::lock_guard control(controlMu_);
     Lock lock(mu_);
     EndRun(lock);
-    Requests cancelled = DropBlocks(nullptr);
+    Requests cancelled = DropBlocks(lock, nullptr);
     configured_ = false;
     owner_ = nullptr;
     semaphore_ = 0;
@@ -194,7 +199,9 @@ void Stream::Reset() {
 int Stream::Step(int count) {
     Lock lock(mu_);
     int filled = 0;
-    while (filled < count && run_ == Run::Running && GateOpen()) {
+    for (;;) {
+        cv_.wait(lock, [&] { return !filling_; }); // the pacing thread's block comes first
+        if (filled >= count || run_ != Run::Running || !GateOpen()) break;
         if (!NextArmed()) {
             if (!stalled_) ++stats_.stalls;
             stalled_ = true;
@@ -260,9 +267,13 @@ std::int32_t Stream::TakeInjectedError() {
 }
 
 void Stream::FillBlock(void* data, std::uint32_t size, BufferHeader* header, std::int32_t error) {
-    const std::uint32_t sampleBytes = SampleBytes();
-    const std::uint32_t samples = size / sampleBytes;
+    const std::uint32_t samples = size / SampleBytes();
     Transfer(data, samples, runSamples_);
+    Publish(data, samples, header, error);
+}
+
+void Stream::Publish(void* data, std::uint32_t samples, BufferHeader* header, std::int32_t error) {
+    const std::uint32_t sampleBytes = SampleBytes();
     header->count1 = std::int32_t(samples);
     header->count2 = std::int32_t(runSamples_ & 0x7FFFFFFFu);
     header->position2 = data;
@@ -278,11 +289,27 @@ void Stream::FillBlock(void* data, std::uint32_t size, BufferHeader* header, std
 }
 
 void Stream::FillNext(Lock& lock) {
-    Block& block = blocks_[cursor_];
+    // The block stays where it is while it is written: whatever drops blocks waits for it, and
+    // a queued block only adds to the end.
+    const std::size_t index = cursor_;
+    const Block block = blocks_[index];
     const std::int32_t error = TakeInjectedError();
-    FillBlock(block.data, block.size, block.header, error);
-    block.armed = false;
-    ++cursor_;
+    const std::uint32_t samples = block.size / SampleBytes();
+    const std::uint64_t first = runSamples_;
+    if (TransfersUnlocked()) {
+        filling_ = true;
+        ++inFlight_;
+        lock.unlock();
+        Transfer(block.data, samples, first);
+        lock.lock();
+        --inFlight_;
+        filling_ = false;
+    } else {
+        Transfer(block.data, samples, first);
+    }
+    Publish(block.data, samples, block.header, error);
+    blocks_[index].armed = false;
+    cursor_ = index + 1;
     if (error != 0) {
         run_ = Run::Ended; // a block with an error word is the run's last
     } else if (cursor_ == blocks_.size()) {
@@ -316,7 +343,8 @@ void Stream::EndRun(Lock& lock) {
     cv_.wait(lock, [&] { return inFlight_ == 0; });
 }
 
-Stream::Requests Stream::DropBlocks(const OpenDevice* owner) {
+Stream::Requests Stream::DropBlocks(Lock& lock, const OpenDevice* owner) {
+    cv_.wait(lock, [&] { return !filling_; }); // the block being written stays until it is out
     Requests cancelled;
     std::vector<Block> kept;
     std::size_t cursor = cursor_;
@@ -355,11 +383,17 @@ void Stream::Worker(std::uint64_t generation) {
             cv_.wait(lock);
             continue;
         }
+        if (filling_) { // a step of the test interface is writing the next block
+            cv_.wait(lock);
+            continue;
+        }
         if (!NextArmed()) {
             if (!stalled_) ++stats_.stalls;
             stalled_ = true;
             resync = true;
+            awaitingRearm_ = true;
             cv_.wait(lock);
+            awaitingRearm_ = false;
             continue;
         }
         if (pacing == VORN_SIM_PACE_REALTIME) {

@@ -1,9 +1,11 @@
 // One analog stream of a simulated board (the input, or one of the two outputs): its queued
 // blocks in queue order, its run and the pacing thread that fills (or empties) the blocks.
 //
-// Locking: mu_ guards the state and is what the pacing thread holds while it fills a block;
-// controlMu_ orders the requests that end a run and join the pacing thread (configure, start,
-// stop, close, reset). The semaphore is released and pending requests are completed with
+// Locking: mu_ guards the state; controlMu_ orders the requests that end a run and join the
+// pacing thread (configure, start, stop, close, reset). A block is taken under mu_, written
+// without it (so that re-arms and queries never wait for a transfer) and published under it
+// again; one block at a time is written, and whatever ends a run or drops blocks waits for the
+// block being written. The semaphore is released and pending requests are completed with
 // neither lock held; a stop waits until no release is under way, so none follows it.
 #pragma once
 
@@ -81,6 +83,10 @@ class Stream {
     virtual void PrepareRun() {}
     // Produces (input) or consumes (output) samples [first, first + samples) of the run.
     virtual void Transfer(void* data, std::uint32_t samples, std::uint64_t first) = 0;
+    // True when Transfer of a running stream may run without mu_: it then reads only what
+    // cannot change while a block is written (no other block is written and no run starts or
+    // ends meanwhile) and writes only the block.
+    virtual bool TransfersUnlocked() const { return false; }
 
     // Ends the run and collects the pacing thread; every concrete stream calls it from its
     // destructor, before its own members go.
@@ -109,10 +115,11 @@ class Stream {
     void BeginRun();
     std::int32_t TakeInjectedError();
     void FillBlock(void* data, std::uint32_t size, BufferHeader* header, std::int32_t error);
+    void Publish(void* data, std::uint32_t samples, BufferHeader* header, std::int32_t error);
     void FillNext(Lock& lock);
     void ReleaseUnlocked(Lock& lock);
     void EndRun(Lock& lock);
-    Requests DropBlocks(const OpenDevice* owner);
+    Requests DropBlocks(Lock& lock, const OpenDevice* owner);
     void JoinWorker();
     void Worker(std::uint64_t generation);
 
@@ -129,7 +136,9 @@ class Stream {
     std::size_t cursor_ = 0;
     Run run_ = Run::Idle;
     std::uint64_t generation_ = 0;
-    int inFlight_ = 0;
+    int inFlight_ = 0;           // blocks being written or released
+    bool filling_ = false;       // a block is being written without mu_
+    bool awaitingRearm_ = false; // the pacing thread sleeps until the block at cursor_ is re-armed
     bool stalled_ = false;
     std::uint64_t runSamples_ = 0;
     std::uint64_t runFills_ = 0; // a continuous run may outlast 2^31 blocks

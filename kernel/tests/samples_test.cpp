@@ -132,6 +132,22 @@ TEST_F(SamplesTest, BlocksHoldTheFunctionOfTheRunsSampleIndex) {
     RunAndCheck(7200, plain, 62);
 }
 
+// Blocks that start anywhere in the list and in the ramp's period, runs that pass the end of
+// the period, and channels whose shift wraps it (131 x 255 and 131 x 200 are beyond 4000).
+TEST_F(SamplesTest, RampCarriesOverBlocksAndThePeriod) {
+    simtest::AdcSetup wide;
+    wide.chanGain = {255, 1, 200, 2, 31, 4};
+    wide.dataOffsets = {255, kDrvDataOffsetBipolar, 31, kDrvDataOffsetBipolar};
+    RunAndCheck(7201, wide, 3002);
+    RunAndCheck(7204, wide, 3002);
+    wide.packed = 1;
+    RunAndCheck(7203, wide, 6004);
+    simtest::AdcSetup plain;
+    plain.chanGain = {254, 0, 9, 130, 3};
+    plain.dataOffsets = {254, kDrvDataOffsetBipolar};
+    RunAndCheck(7200, plain, 2998);
+}
+
 TEST_F(SamplesTest, PackedEntriesCarryChannelAndGain) {
     simtest::AdcSetup setup;
     setup.chanGain = {12, 100, 200, 1000};

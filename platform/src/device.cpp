@@ -1,6 +1,7 @@
 // Devices served by kernel-driver stand-in libraries, and the completion of their requests.
 #include "vornplat/device.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -56,9 +57,14 @@ class Device final : public detail::Object {
 };
 
 // Waiters for a pending request without an event of their own (DeviceResult with wait, and
-// requests sent without an Overlapped) sleep here; every completion wakes them to look.
+// requests sent without an Overlapped) sleep here; every completion wakes them to look. Most
+// requests complete at once with nobody waiting, so a completion takes the lock only when the
+// count of sleepers says someone may be waiting: a sleeper counts itself before it looks at its
+// status, a completion stores the status before it reads the count (both sequentially
+// consistent), so either the sleeper sees the status or the completion sees the sleeper.
 std::mutex gCompletionMutex;
 std::condition_variable gCompletion;
+std::atomic<int> gSleepers{0};
 
 // The lower-case NAME of "\\.\NAME", or empty when path is no device path this layer serves.
 // NAME becomes part of a file name, so only letters, digits, '_' and '-' pass.
@@ -148,23 +154,29 @@ const KernelLibrary* Library(const std::string& name, std::uint32_t* error) {
 // once the status is stored the caller may reuse or free the record.
 void Complete(Overlapped* overlapped, std::uint32_t status, std::uint32_t bytes) {
     Handle event = overlapped->event;
-    {
-        std::lock_guard lock(gCompletionMutex);
-        overlapped->bytes.store(bytes, std::memory_order_relaxed);
-        overlapped->status.store(status, std::memory_order_release);
+    overlapped->bytes.store(bytes, std::memory_order_relaxed);
+    overlapped->status.store(status, std::memory_order_seq_cst);
+    if (gSleepers.load(std::memory_order_seq_cst) > 0) {
+        // A sleeper between its look and its wait holds the lock: taking it here makes sure
+        // the notification finds it asleep.
+        { std::lock_guard lock(gCompletionMutex); }
+        gCompletion.notify_all();
     }
-    gCompletion.notify_all();
     if (event != kNullHandle) EventSet(event);
 }
 
 std::uint32_t AwaitStatus(const Overlapped* overlapped) {
     std::uint32_t status = overlapped->status.load(std::memory_order_acquire);
     if (status != kErrIoPending) return status;
-    std::unique_lock lock(gCompletionMutex);
-    gCompletion.wait(lock, [&] {
-        status = overlapped->status.load(std::memory_order_acquire);
-        return status != kErrIoPending;
-    });
+    gSleepers.fetch_add(1, std::memory_order_seq_cst);
+    {
+        std::unique_lock lock(gCompletionMutex);
+        gCompletion.wait(lock, [&] {
+            status = overlapped->status.load(std::memory_order_seq_cst);
+            return status != kErrIoPending;
+        });
+    }
+    gSleepers.fetch_sub(1, std::memory_order_relaxed);
     return status;
 }
 

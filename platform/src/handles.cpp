@@ -1,6 +1,8 @@
 // The process-wide handle table, the last error, waits and timing.
 #include "vornplat/handles.h"
 
+#include <atomic>
+#include <limits>
 #include <sched.h>
 #include <thread>
 #include <unordered_map>
@@ -14,10 +16,22 @@ namespace detail {
 
 namespace {
 
-struct Table {
+// Every wait, release, event and device request looks its handle up, from every thread of every
+// board: the table is split into shards by id, each with its own lock, so that lookups of
+// different handles seldom meet. Ids are handed out in turn, so neighbours land in different
+// shards.
+constexpr std::size_t kShards = 64;
+
+struct alignas(64) Shard {
     std::mutex mutex;
     std::unordered_map<Handle, std::shared_ptr<Object>> objects;
-    Handle next = 1; // ids are handed out once; the counter never goes back
+};
+
+struct Table {
+    std::atomic<std::uint64_t> next{1}; // ids are handed out once; the counter never goes back
+    Shard shards[kShards];
+
+    Shard& Of(Handle handle) { return shards[handle % kShards]; }
 };
 
 // Never destroyed: detached platform threads may still close handles while the process runs
@@ -31,30 +45,32 @@ Table& TheTable() {
 
 Handle Insert(std::shared_ptr<Object> object) {
     Table& table = TheTable();
-    std::lock_guard lock(table.mutex);
-    if (table.next == kNullHandle) { // all 2^32 - 1 ids have been used
+    const std::uint64_t next = table.next.fetch_add(1, std::memory_order_relaxed);
+    if (next > std::numeric_limits<Handle>::max()) { // all 2^32 - 1 ids have been used
         SetLastError(kErrNotEnoughMemory);
         return kNullHandle;
     }
-    Handle id = table.next++;
-    table.objects.emplace(id, std::move(object));
+    const auto id = Handle(next);
+    Shard& shard = table.Of(id);
+    std::lock_guard lock(shard.mutex);
+    shard.objects.emplace(id, std::move(object));
     return id;
 }
 
 std::shared_ptr<Object> Find(Handle handle) {
-    Table& table = TheTable();
-    std::lock_guard lock(table.mutex);
-    auto it = table.objects.find(handle);
-    return it == table.objects.end() ? nullptr : it->second;
+    Shard& shard = TheTable().Of(handle);
+    std::lock_guard lock(shard.mutex);
+    auto it = shard.objects.find(handle);
+    return it == shard.objects.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<Object> Remove(Handle handle) {
-    Table& table = TheTable();
-    std::lock_guard lock(table.mutex);
-    auto it = table.objects.find(handle);
-    if (it == table.objects.end()) return nullptr;
+    Shard& shard = TheTable().Of(handle);
+    std::lock_guard lock(shard.mutex);
+    auto it = shard.objects.find(handle);
+    if (it == shard.objects.end()) return nullptr;
     std::shared_ptr<Object> object = std::move(it->second);
-    table.objects.erase(it);
+    shard.objects.erase(it);
     return object;
 }
 
@@ -92,16 +108,26 @@ std::uint32_t Wait(Handle handle, std::uint32_t timeoutMs) {
                                            ? Clock::time_point::max()
                                            : start + std::chrono::milliseconds(timeoutMs);
     std::unique_lock lock(w->mutex);
+    w->sleepers.fetch_add(1, std::memory_order_seq_cst);
+    std::uint32_t result;
     for (;;) {
         Clock::time_point now = Clock::now();
-        if (w->TryTakeLocked(now)) return kWaitObject0;
-        if (now >= deadline) return kWaitTimeout;
+        if (w->TryTakeLocked(now)) {
+            result = kWaitObject0;
+            break;
+        }
+        if (now >= deadline) {
+            result = kWaitTimeout;
+            break;
+        }
         Clock::time_point wake = std::min(deadline, w->NextChangeLocked());
         if (wake == Clock::time_point::max())
             w->cv.wait(lock);
         else
             w->cv.wait_until(lock, wake);
     }
+    w->sleepers.fetch_sub(1, std::memory_order_relaxed);
+    return result;
 }
 
 void Sleep(std::uint32_t ms) {

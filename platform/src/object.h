@@ -2,6 +2,7 @@
 // ids to them.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -45,6 +46,10 @@ class WaitObject : public Object {
 
     std::mutex mutex;
     std::condition_variable cv;
+    // Threads inside a wait on the object (counted before they look at its state, sequentially
+    // consistent): an object whose state is an atomic word may change it without the mutex and
+    // take the mutex to notify only when this is not 0.
+    std::atomic<int> sleepers{0};
 };
 
 // Adds an object; its new id, or kNullHandle with the last error set when the ids are spent.

@@ -1,4 +1,6 @@
 // Events, counting semaphores and waitable timers.
+#include <atomic>
+
 #include "object.h"
 
 namespace vp {
@@ -8,22 +10,24 @@ namespace {
 using detail::Clock;
 using detail::Kind;
 
+// The state is an atomic word: a reset, and a set that nobody waits for, take no lock. The
+// driver sets and resets its device event around every request.
 class Event final : public detail::WaitObject {
   public:
     Event(bool manualReset, bool signalled)
         : WaitObject(Kind::Event), manual_(manualReset), signalled_(signalled) {}
 
     bool TryTakeLocked(Clock::time_point) override {
-        if (!signalled_) return false;
-        if (!manual_) signalled_ = false;
-        return true;
+        if (manual_) return signalled_.load(std::memory_order_seq_cst);
+        return signalled_.exchange(false, std::memory_order_seq_cst);
     }
 
     void Set() {
-        {
-            std::lock_guard lock(mutex);
-            signalled_ = true;
-        }
+        signalled_.store(true, std::memory_order_seq_cst);
+        if (sleepers.load(std::memory_order_seq_cst) == 0) return;
+        // A waiter between its look and its sleep holds the mutex: taking it here makes sure
+        // the notification finds it asleep.
+        { std::lock_guard lock(mutex); }
         // An auto-reset event lets one waiter through, so waking more is wasted work.
         if (manual_)
             cv.notify_all();
@@ -31,14 +35,11 @@ class Event final : public detail::WaitObject {
             cv.notify_one();
     }
 
-    void Reset() {
-        std::lock_guard lock(mutex);
-        signalled_ = false;
-    }
+    void Reset() { signalled_.store(false, std::memory_order_seq_cst); }
 
   private:
     const bool manual_;
-    bool signalled_;
+    std::atomic<bool> signalled_;
 };
 
 class Semaphore final : public detail::WaitObject {

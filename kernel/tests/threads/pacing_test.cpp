@@ -65,6 +65,30 @@ TEST_F(PacingTest, FastPacingDeliversEveryBufferOnceInOrder) {
     EXPECT_EQ(simtest::Drain(semaphore), int(s.buffersFilled - 300));
 }
 
+// Steps of the test interface beside the pacing thread: both fill, one block at a time, in
+// queue order.
+TEST_F(PacingTest, StepsBesideFastPacingKeepTheQueueOrder) {
+    VornSimSetPacing(kName, VORN_SIM_PACE_FAST);
+    Blocks blocks(4, 4096);
+    Device dev;
+    vp::Handle semaphore = Prepare(dev, blocks);
+    ASSERT_EQ(dev.Send(DrvIoAdcStart, record_), 0u);
+    std::atomic<bool> done{false};
+    std::atomic<int> stepped{0};
+    std::thread stepper([&] {
+        while (!done.load())
+            stepped.fetch_add(VornSimStep(kName, 0, 1));
+    });
+    Consume(dev, blocks, semaphore, 300);
+    done = true;
+    stepper.join();
+    ASSERT_EQ(dev.Send(DrvIoAdcStop, nullptr, 0), 0u);
+    const VornSimStats s = Stats();
+    EXPECT_EQ(s.semaphoreReleases, s.buffersFilled);
+    EXPECT_LE(s.buffersFilled, 304u);
+    EXPECT_LE(std::uint64_t(stepped.load()), s.buffersFilled);
+}
+
 TEST_F(PacingTest, SlowConsumerStallsTheRunWithoutSkipping) {
     VornSimSetPacing(kName, VORN_SIM_PACE_FAST);
     Blocks blocks(2, kBytes);

@@ -97,6 +97,27 @@ TEST_F(DeviceThreads, ResultWaitDoesNotDependOnTheEventStayingSet) {
     vp::HandleClose(event);
 }
 
+// A completion that lands while the waiter is between looking at its record and going to sleep
+// must still wake it: a lost wake-up would leave the wait hanging.
+TEST_F(DeviceThreads, CompletionRacingAWaitIsNeverLost) {
+    constexpr int kRounds = 2000;
+    std::atomic<int> go{0};
+    std::thread completer([&] {
+        for (int round = 1; round <= kRounds; ++round) {
+            while (go.load() < round) std::this_thread::yield();
+            CompleteOldest(0, 1);
+        }
+    });
+    for (int round = 1; round <= kRounds; ++round) {
+        vp::Overlapped ov;
+        std::uint32_t word = 0, bytes = 0;
+        ASSERT_FALSE(vp::DeviceControl(device_, td::kPend, &word, 4, nullptr, &ov));
+        go.store(round);
+        ASSERT_TRUE(vp::DeviceResult(device_, &ov, &bytes, true)) << round;
+    }
+    completer.join();
+}
+
 TEST_F(DeviceThreads, RequestWithoutARecordWaitsForItsCompletion) {
     std::uint32_t word = 0, bytes = 0;
     std::thread completer([&] {

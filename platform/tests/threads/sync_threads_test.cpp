@@ -202,6 +202,43 @@ TEST(Events, ManualWakesAllAndAutoWakesOnePerSet) {
     }
 }
 
+struct PingPong {
+    bool manual;
+    Handle ping, pong;
+};
+
+// Answers every ping with a pong; a manual-reset ping is reset first, as the driver's
+// device-event thread does.
+std::uint32_t Answer(void* argument) {
+    auto* p = static_cast<PingPong*>(argument);
+    for (int i = 0; i < 3000; ++i) {
+        if (vp::Wait(p->ping, vp::kInfinite) != vp::kWaitObject0) return 0;
+        if (p->manual) vp::EventReset(p->ping);
+        vp::EventSet(p->pong);
+    }
+    return 1;
+}
+
+// A set that lands while the waiter is between looking at the event and going to sleep must
+// still wake it: a lost wake-up would leave the ping-pong hanging.
+TEST(Events, SetsRacingWaitsAreNeverLost) {
+    for (bool manual : {true, false}) {
+        SCOPED_TRACE(manual ? "manual" : "auto");
+        PingPong p{manual, vp::EventCreate(manual, false), vp::EventCreate(manual, false)};
+        Handle thread = vp::ThreadCreate(&Answer, &p);
+        for (int i = 0; i < 3000; ++i) {
+            ASSERT_TRUE(vp::EventSet(p.ping));
+            ASSERT_EQ(vp::Wait(p.pong, vp::kInfinite), vp::kWaitObject0) << i;
+            if (manual) vp::EventReset(p.pong);
+        }
+        EXPECT_EQ(vp::Wait(thread, 10000), vp::kWaitObject0);
+        std::uint32_t code = 0;
+        EXPECT_TRUE(vp::ThreadExitCode(thread, &code));
+        EXPECT_EQ(code, 1u);
+        for (Handle h : {thread, p.ping, p.pong}) vp::HandleClose(h);
+    }
+}
+
 struct TimerWaiter {
     Handle timer = vp::TimerCreate(true);
     std::atomic<std::uint32_t> result{0xFFu};
