@@ -336,14 +336,19 @@ bool Stream::FillsOnRearm(std::size_t index) const {
 }
 
 void Stream::WakePacer() {
-    if (awaitingRearm_ && run_ == Run::Running && !NextArmed()) {
-        // It would wake only to find the run stalled at the next block: it sleeps on, and the
-        // stall is counted as it would have counted it.
-        if (!stalled_) ++stats_.stalls;
-        stalled_ = true;
+    if (run_ != Run::Running || awaitingFill_) {
+        pacerCv_.notify_all();
         return;
     }
-    pacerCv_.notify_all();
+    if (!awaitingRearm_) return; // it waits for a step, the gate or a due time: a fill ends none
+    if (NextArmed()) {
+        pacerCv_.notify_all();
+        return;
+    }
+    // It would wake only to find the run stalled at the next block: it sleeps on, and the
+    // stall is counted as it would have counted it.
+    if (!stalled_) ++stats_.stalls;
+    stalled_ = true;
 }
 
 void Stream::ReleaseUnlocked(Lock& lock) {
@@ -409,7 +414,9 @@ void Stream::Worker(std::uint64_t generation) {
             continue;
         }
         if (filling_) { // a step of the test interface or a re-arm is writing the next block
+            awaitingFill_ = true;
             pacerCv_.wait(lock);
+            awaitingFill_ = false;
             continue;
         }
         if (!NextArmed()) {

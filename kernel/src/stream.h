@@ -148,6 +148,7 @@ class Stream {
     int inFlight_ = 0;           // blocks being written or released
     bool filling_ = false;       // a block is being written without mu_
     bool awaitingRearm_ = false; // the pacing thread sleeps until the block at cursor_ is re-armed
+    bool awaitingFill_ = false;  // the pacing thread sleeps until filling_ ends
     bool stalled_ = false;
     std::uint64_t runSamples_ = 0;
     std::uint64_t runFills_ = 0; // a continuous run may outlast 2^31 blocks
