@@ -15,6 +15,36 @@ namespace {
 using detail::Clock;
 using detail::Kind;
 
+// Sleeps while the word reads expected, until woken or until deadline (max(): no limit).
+void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t expected,
+               Clock::time_point deadline) {
+    static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
+                  std::atomic<std::uint32_t>::is_always_lock_free);
+    timespec at{};
+    timespec* until = nullptr;
+    if (deadline != Clock::time_point::max()) {
+        // The steady clock is the monotonic clock the futex measures absolute times on.
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch())
+                .count();
+        at.tv_sec = time_t(ns / 1000000000);
+        at.tv_nsec = long(ns % 1000000000);
+        until = &at;
+    }
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_BITSET_PRIVATE,
+            expected, until, nullptr, FUTEX_BITSET_MATCH_ANY);
+}
+
+// Wakes up to `count` threads sleeping on the word.
+void FutexWake(std::atomic<std::uint32_t>& word, int count) {
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count,
+            nullptr, nullptr, 0);
+}
+
+bool Passed(Clock::time_point deadline) {
+    return deadline != Clock::time_point::max() && Clock::now() >= deadline;
+}
+
 // The state is one atomic word, and a waiter sleeps on the word itself (a futex): a reset, a
 // wait that finds the event signalled, and a set that nobody sleeps for take no lock and no
 // system call, and a set that must wake a sleeper does it with one call. The driver resets
@@ -32,15 +62,14 @@ class Event final : public detail::WaitObject {
             if (TryTake()) return kWaitObject0;
             std::uint32_t word = word_.load(std::memory_order_acquire);
             if (word & kSignalled) continue; // set again since the look
-            if (deadline != Clock::time_point::max() && Clock::now() >= deadline)
-                return kWaitTimeout;
+            if (Passed(deadline)) return kWaitTimeout;
             // A sleeper announces itself in the word, so that a set knows to wake it; a set or
             // a reset that comes between the look and the sleep changes the word, and the
             // sleep then does not begin.
             if (!(word & kSleeping) &&
                 !word_.compare_exchange_strong(word, word | kSleeping, std::memory_order_acq_rel))
                 continue;
-            FutexWait(word | kSleeping, deadline);
+            FutexWait(word_, word | kSleeping, deadline);
         }
     }
 
@@ -52,7 +81,7 @@ class Event final : public detail::WaitObject {
         word_.fetch_and(~kSleeping, std::memory_order_acq_rel);
         // Every sleeper looks again; on an auto-reset event one of them takes the signal and
         // the others sleep on.
-        FutexWakeAll();
+        FutexWake(word_, INT_MAX);
     }
 
     void Reset() { word_.fetch_and(~kSignalled, std::memory_order_acq_rel); }
@@ -71,66 +100,63 @@ class Event final : public detail::WaitObject {
         return false;
     }
 
-    // Sleeps while the word reads expected, until woken or deadline.
-    void FutexWait(std::uint32_t expected, Clock::time_point deadline) {
-        timespec at{};
-        timespec* until = nullptr;
-        if (deadline != Clock::time_point::max()) {
-            // The steady clock is the monotonic clock the futex measures absolute times on.
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                deadline.time_since_epoch())
-                                .count();
-            at.tv_sec = time_t(ns / 1000000000);
-            at.tv_nsec = long(ns % 1000000000);
-            until = &at;
-        }
-        syscall(SYS_futex, Address(), FUTEX_WAIT_BITSET_PRIVATE, expected, until, nullptr,
-                FUTEX_BITSET_MATCH_ANY);
-    }
-
-    void FutexWakeAll() {
-        syscall(SYS_futex, Address(), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
-    }
-
-    std::uint32_t* Address() { return reinterpret_cast<std::uint32_t*>(&word_); }
-
     const bool manual_;
     std::atomic<std::uint32_t> word_;
-    static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
-                  std::atomic<std::uint32_t>::is_always_lock_free);
 };
 
+// The count is an atomic word and a waiter sleeps on it (a futex), like the event: a take
+// and a release that nobody sleeps for take no lock and no system call. A board's
+// notification thread sleeps on its semaphore between buffers, and the board releases it for
+// every buffer filled.
 class Semaphore final : public detail::WaitObject {
   public:
     Semaphore(std::int32_t count, std::int32_t maximum)
-        : WaitObject(Kind::Semaphore), count_(count), maximum_(maximum) {}
+        : WaitObject(Kind::Semaphore), count_(std::uint32_t(count)),
+          maximum_(std::uint32_t(maximum)) {}
 
-    bool TryTakeLocked(Clock::time_point) override {
-        if (count_ <= 0) return false;
-        --count_;
-        return true;
+    bool TryTakeLocked(Clock::time_point) override { return TryTake(); }
+
+    std::uint32_t WaitUntil(Clock::time_point deadline) override {
+        for (;;) {
+            if (TryTake()) return kWaitObject0;
+            if (Passed(deadline)) return kWaitTimeout;
+            // Counted before the second look, and a release counts up before it looks for
+            // sleepers (both sequentially consistent): either this look sees the count or the
+            // release sees the sleeper and wakes it. A release between the look and the sleep
+            // changes the word, and the sleep then does not begin.
+            sleepers_.fetch_add(1, std::memory_order_seq_cst);
+            if (count_.load(std::memory_order_seq_cst) == 0) FutexWait(count_, 0, deadline);
+            sleepers_.fetch_sub(1, std::memory_order_relaxed);
+        }
     }
 
     bool Release(std::int32_t count, std::int32_t* previous) {
-        {
-            std::lock_guard lock(mutex);
-            if (count > maximum_ - count_) {
+        const auto add = std::uint32_t(count);
+        std::uint32_t now = count_.load(std::memory_order_relaxed);
+        do {
+            if (add > maximum_ - now) {
                 SetLastError(kErrTooManyPosts);
                 return false;
             }
-            if (previous) *previous = count_;
-            count_ += count;
-        }
-        if (count == 1)
-            cv.notify_one();
-        else
-            cv.notify_all();
+        } while (!count_.compare_exchange_weak(now, now + add, std::memory_order_seq_cst));
+        if (previous) *previous = std::int32_t(now);
+        // Each count lets one sleeper through; one that finds the count taken sleeps again.
+        if (sleepers_.load(std::memory_order_seq_cst) != 0) FutexWake(count_, count);
         return true;
     }
 
   private:
-    std::int32_t count_;
-    const std::int32_t maximum_;
+    bool TryTake() {
+        std::uint32_t now = count_.load(std::memory_order_relaxed);
+        while (now != 0)
+            if (count_.compare_exchange_weak(now, now - 1, std::memory_order_acquire))
+                return true;
+        return false;
+    }
+
+    std::atomic<std::uint32_t> count_;
+    const std::uint32_t maximum_;
+    std::atomic<int> sleepers_{0};
 };
 
 // A timer keeps its due time rather than a thread of its own: a waiter computes the state
