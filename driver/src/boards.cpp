@@ -44,10 +44,14 @@ struct BoardTable {
 };
 BoardTable gTable;
 
-// Waits on the board's event and resets it, until asked to stop.
+// Waits on the board's event and resets it, until asked to stop. Every request of the board
+// signals the event, so the thread runs in the background: with the processors busy (many
+// boards streaming at once) it waits its turn instead of interrupting the notification
+// threads, and the requests made meanwhile find it awake and cost no wake-up.
 std::uint32_t EventThread(void* argument) {
     auto* board = static_cast<DrvBoard*>(argument);
     board->eventState.store(kEventThreadRunning, std::memory_order_release);
+    vp::ThreadToBackground();
     for (;;) {
         if (vp::Wait(board->event, vp::kInfinite) != vp::kWaitObject0) break;
         if (board->eventState.load(std::memory_order_acquire) == kEventThreadStop) break;

@@ -1,7 +1,11 @@
 // The board table: commands 102 to 105, the slot hint, the table's limit, the identity check,
 // the per-board device event and thread, and the library's exports.
+#include <algorithm>
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "drvtest.h"
 #include "vorn/drvtable.h"
@@ -121,6 +125,33 @@ TEST_F(BoardTest, ClosingOneBoardLeavesAnotherWorking) {
     EXPECT_EQ(_DRV_DigInput(b, 64, 0, 0xFF), 0x5A);
     EXPECT_EQ(_DRV_DriverMain(b, 104, 0, nullptr), 1);
     EXPECT_EQ(_DRV_GetSwGate(b, 0), 0);
+}
+
+// The device-event thread gives way to other work; with every processor kept busy, requests
+// still succeed and a close still ends the thread.
+TEST_F(BoardTest, ClosingABoardEndsItsEventThreadWhileEveryProcessorIsBusy) {
+    const int a = Open(7201);
+    const int b = Open(7201);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+        busy.emplace_back([&stop] {
+            while (!stop.load(std::memory_order_relaxed)) {
+            }
+        });
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(_DRV_DigOutput(a, 64, 0, i & 0xFF, 0xFF), 1) << i;
+        ASSERT_EQ(_DRV_DigOutput(b, 64, 0, ~i & 0xFF, 0xFF), 1) << i;
+    }
+    Close(a);
+    const int running = vp::ThreadsRunning();
+    stop.store(true);
+    for (std::thread& t : busy)
+        t.join();
+    EXPECT_EQ(running, baseThreads() + 1);
+    EXPECT_EQ(_DRV_DigInput(b, 64, 0, 0xFF), 0x18);
 }
 
 TEST_F(BoardTest, OpeningADeviceTwiceKeepsOneRecordAndThread) {

@@ -7,12 +7,14 @@
 // by the address of their blocks (so that the board driver and the kernel side, which may
 // hold only a block's address, learn its header and its real size without reading anything
 // in front of it).
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
+#include <thread>
 #include <unordered_map>
 
 #include <unistd.h>
@@ -77,7 +79,56 @@ struct Held {
     BufferHeader* headers;
 };
 
-std::shared_mutex gListMutex;
+// The lists are looked up for every buffer a board driver converts, from the notification
+// thread of every board at once, and change only when a list is made or freed. A reader counts
+// itself in a slot of its own thread, so that readers on different threads write no common
+// cache line; a writer shuts the door to new readers and waits until every slot is empty.
+class ReadMostlyMutex {
+  public:
+    void lock_shared() {
+        std::atomic<int>& readers = counters_[Slot()].readers;
+        for (;;) {
+            // Counted before the look, and the writer shuts the door before it counts (both
+            // sequentially consistent): either the reader sees the door shut or the writer
+            // sees the reader.
+            readers.fetch_add(1, std::memory_order_seq_cst);
+            if (!writing_.load(std::memory_order_seq_cst)) return;
+            readers.fetch_sub(1, std::memory_order_release);
+            std::lock_guard wait(writer_); // held by the writer until it is done
+        }
+    }
+    void unlock_shared() { counters_[Slot()].readers.fetch_sub(1, std::memory_order_release); }
+
+    void lock() {
+        writer_.lock();
+        writing_.store(true, std::memory_order_seq_cst);
+        for (const Counter& c : counters_)
+            while (c.readers.load(std::memory_order_seq_cst) != 0)
+                std::this_thread::yield();
+    }
+    void unlock() {
+        writing_.store(false, std::memory_order_release);
+        writer_.unlock();
+    }
+
+  private:
+    static constexpr std::size_t kSlots = 64;
+    struct alignas(64) Counter {
+        std::atomic<int> readers{0};
+    };
+
+    static std::size_t Slot() {
+        static std::atomic<std::size_t> next{0};
+        thread_local const std::size_t slot = next.fetch_add(1, std::memory_order_relaxed) % kSlots;
+        return slot;
+    }
+
+    Counter counters_[kSlots];
+    std::atomic<bool> writing_{false};
+    std::mutex writer_;
+};
+
+ReadMostlyMutex gListMutex;
 std::unordered_map<const BufferNode*, Held> gLists;    // by first node
 std::map<std::uintptr_t, const BufferNode*> gByBlocks; // first data block -> first node
 std::int32_t gNextId = 1;

@@ -62,4 +62,40 @@ TEST(GrmThreads, RacingDoubleFreesReleaseOnce) {
     EXPECT_EQ(_ZOD_FreeAllHld(), 0);
 }
 
+// Lookups of blocks of lists that stay, from several threads, while other threads make and
+// free lists: every lookup finds its own list whole.
+TEST(GrmThreads, LookupsStayRightWhileOtherListsComeAndGo) {
+    constexpr int kLists = 4, kBlocks = 3, kBytes = 100, kRounds = 3000;
+    std::vector<BufferNode*> kept;
+    for (int i = 0; i < kLists; ++i) kept.push_back(_ZOD_AllocProcBuffer(kBytes, kBlocks, 0));
+    std::atomic<bool> done{false};
+    std::atomic<int> faults{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int r = 0; r < kRounds; ++r) {
+                for (BufferNode* node = kept[std::size_t(r % kLists)]; node; node = node->next) {
+                    const auto* data = static_cast<const unsigned char*>(node->header->data);
+                    const std::uint64_t capacity = vorn::BlockCapacity(data);
+                    if (vorn::HeaderOfBlock(data) != node->header || capacity < kBytes ||
+                        vorn::BlockCapacity(data + 1) != capacity - 1)
+                        ++faults;
+                }
+            }
+        });
+        threads.emplace_back([&] {
+            for (int r = 0; !done.load(); ++r)
+                if (_ZOD_FreeProcBuffer(_ZOD_AllocProcBuffer(16 + r % 200, 1 + r % 4, 0)) != 1)
+                    ++faults;
+        });
+    }
+    for (std::size_t i = 0; i < threads.size(); i += 2)
+        threads[i].join();
+    done = true;
+    for (std::size_t i = 1; i < threads.size(); i += 2)
+        threads[i].join();
+    EXPECT_EQ(faults.load(), 0);
+    for (BufferNode* list : kept) EXPECT_EQ(_ZOD_FreeProcBuffer(list), 1);
+}
+
 } // namespace

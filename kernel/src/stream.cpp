@@ -16,6 +16,11 @@ namespace {
 
 constexpr std::size_t kMaxBlocks = 65536;
 
+// Up to this size a block re-armed in fast pacing is filled by the thread that re-armed it:
+// filling it costs less than waking the pacing thread. A larger block is left to the pacing
+// thread, so that its fill runs beside the application's work on the block before it.
+constexpr std::uint32_t kRearmFillBytes = 2048;
+
 void CompleteCancelled(const std::vector<VornKernelRequest*>& requests) {
     for (VornKernelRequest* r : requests) HostComplete(r, vp::kErrOperationAborted, 0);
 }
@@ -75,7 +80,7 @@ std::uint32_t Stream::Stop() {
 void Stream::SetGate(std::int32_t gate) {
     std::lock_guard lock(mu_);
     gate_ = gate;
-    cv_.notify_all();
+    pacerCv_.notify_all();
 }
 
 std::int32_t Stream::Gate() {
@@ -97,7 +102,7 @@ std::uint32_t Stream::Queue(const OpenDevice& dev, void* data, std::uint32_t siz
     for (const Block& b : blocks_)
         if (b.data == data) return vp::kErrInvalidParameter; // filling it twice would be nonsense
     blocks_.push_back(Block{data, size, header, header->bufferNumber, true, request, &dev});
-    cv_.notify_all();
+    pacerCv_.notify_all();
     return vp::kErrIoPending;
 }
 
@@ -105,18 +110,20 @@ std::uint32_t Stream::Rearm(std::int32_t bufferNumber) {
     Lock lock(mu_);
     if (!configured_) return kErrNotReady;
     // A number the stream does not hold (a block handed back after a stop) is no error.
-    bool wake = false;
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
         Block& b = blocks_[i];
-        if (b.number == bufferNumber && !b.armed) {
-            b.armed = true;
-            // Only the pacing thread waits for re-arms, and only for the block it fills next.
-            wake = awaitingRearm_ && i == cursor_;
-            break;
+        if (b.number != bufferNumber || b.armed) continue;
+        b.armed = true;
+        // Only the pacing thread waits for re-arms, and only for the block it fills next.
+        if (!awaitingRearm_ || i != cursor_) break;
+        if (FillsOnRearm(i)) {
+            FillNext(lock);
+        } else {
+            lock.unlock();
+            pacerCv_.notify_all();
         }
+        break;
     }
-    lock.unlock();
-    if (wake) cv_.notify_all();
     return 0;
 }
 
@@ -240,7 +247,7 @@ VornSimStats Stream::Stats() {
 
 void Stream::Wake() {
     std::lock_guard lock(mu_);
-    cv_.notify_all();
+    pacerCv_.notify_all();
 }
 
 // ---- filling ---------------------------------------------------------------------------
@@ -318,7 +325,30 @@ void Stream::FillNext(Lock& lock) {
         else
             run_ = Run::Ended;
     }
+    WakePacer();
     ReleaseUnlocked(lock);
+}
+
+bool Stream::FillsOnRearm(std::size_t index) const {
+    // The pacing thread waits for this block in the re-arm wait, so it writes nothing now.
+    return board_.Pacing() == VORN_SIM_PACE_FAST && run_ == Run::Running && GateOpen() &&
+           !filling_ && blocks_[index].size <= kRearmFillBytes;
+}
+
+void Stream::WakePacer() {
+    if (run_ != Run::Running || awaitingFill_) {
+        pacerCv_.notify_all();
+        return;
+    }
+    if (!awaitingRearm_) return; // it waits for a step, the gate or a due time: a fill ends none
+    if (NextArmed()) {
+        pacerCv_.notify_all();
+        return;
+    }
+    // It would wake only to find the run stalled at the next block: it sleeps on, and the
+    // stall is counted as it would have counted it.
+    if (!stalled_) ++stats_.stalls;
+    stalled_ = true;
 }
 
 void Stream::ReleaseUnlocked(Lock& lock) {
@@ -339,7 +369,7 @@ void Stream::ReleaseUnlocked(Lock& lock) {
 void Stream::EndRun(Lock& lock) {
     run_ = Run::Idle;
     ++generation_;
-    cv_.notify_all();
+    pacerCv_.notify_all();
     cv_.wait(lock, [&] { return inFlight_ == 0; });
 }
 
@@ -364,7 +394,7 @@ Stream::Requests Stream::DropBlocks(Lock& lock, const OpenDevice* owner) {
         if (run_ == Run::Running && !Continuous()) run_ = Run::Ended;
     }
     stats_.cancelled += cancelled.size();
-    cv_.notify_all();
+    pacerCv_.notify_all();
     return cancelled;
 }
 
@@ -380,11 +410,13 @@ void Stream::Worker(std::uint64_t generation) {
         const int pacing = board_.Pacing();
         if (pacing == VORN_SIM_PACE_STEP || !GateOpen()) {
             resync = true;
-            cv_.wait(lock);
+            pacerCv_.wait(lock);
             continue;
         }
-        if (filling_) { // a step of the test interface is writing the next block
-            cv_.wait(lock);
+        if (filling_) { // a step of the test interface or a re-arm is writing the next block
+            awaitingFill_ = true;
+            pacerCv_.wait(lock);
+            awaitingFill_ = false;
             continue;
         }
         if (!NextArmed()) {
@@ -392,7 +424,7 @@ void Stream::Worker(std::uint64_t generation) {
             stalled_ = true;
             resync = true;
             awaitingRearm_ = true;
-            cv_.wait(lock);
+            pacerCv_.wait(lock);
             awaitingRearm_ = false;
             continue;
         }
@@ -405,7 +437,7 @@ void Stream::Worker(std::uint64_t generation) {
                 std::chrono::duration<double>(std::min(seconds, 86400.0)));
             const Clock::time_point due = last + period;
             if (Clock::now() < due) {
-                cv_.wait_until(lock, due);
+                pacerCv_.wait_until(lock, due);
                 continue;
             }
             last = due;

@@ -7,6 +7,12 @@
 // again; one block at a time is written, and whatever ends a run or drops blocks waits for the
 // block being written. The semaphore is released and pending requests are completed with
 // neither lock held; a stop waits until no release is under way, so none follows it.
+//
+// In fast pacing a re-arm of the very block the pacing thread waits for fills that block on
+// the caller's thread, as the pacing thread would, and leaves the pacing thread asleep: an
+// application that re-arms from its buffer-done callback then wakes neither thread. The
+// pacing thread sleeps on a condition variable of its own, so that the ends of fills and
+// releases that others wait for do not wake it.
 #pragma once
 
 #include <chrono>
@@ -117,6 +123,8 @@ class Stream {
     void FillBlock(void* data, std::uint32_t size, BufferHeader* header, std::int32_t error);
     void Publish(void* data, std::uint32_t samples, BufferHeader* header, std::int32_t error);
     void FillNext(Lock& lock);
+    bool FillsOnRearm(std::size_t index) const;
+    void WakePacer();
     void ReleaseUnlocked(Lock& lock);
     void EndRun(Lock& lock);
     Requests DropBlocks(Lock& lock, const OpenDevice* owner);
@@ -125,7 +133,8 @@ class Stream {
 
     const int ldev_;
     std::mutex controlMu_;
-    std::condition_variable cv_;
+    std::condition_variable cv_;      // a fill or release is out; the counts changed
+    std::condition_variable pacerCv_; // what the pacing thread waits for changed
     std::thread worker_; // touched only under controlMu_
 
     bool configured_ = false;
@@ -139,6 +148,7 @@ class Stream {
     int inFlight_ = 0;           // blocks being written or released
     bool filling_ = false;       // a block is being written without mu_
     bool awaitingRearm_ = false; // the pacing thread sleeps until the block at cursor_ is re-armed
+    bool awaitingFill_ = false;  // the pacing thread sleeps until filling_ ends
     bool stalled_ = false;
     std::uint64_t runSamples_ = 0;
     std::uint64_t runFills_ = 0; // a continuous run may outlast 2^31 blocks

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <limits>
+#include <pthread.h>
 #include <sched.h>
 #include <thread>
 #include <unordered_map>
@@ -74,6 +75,20 @@ std::shared_ptr<Object> Remove(Handle handle) {
     return object;
 }
 
+std::uint32_t WaitObject::WaitUntil(Clock::time_point deadline) {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        if (TryTakeLocked(now)) return kWaitObject0;
+        if (now >= deadline) return kWaitTimeout;
+        const Clock::time_point wake = std::min(deadline, NextChangeLocked());
+        if (wake == Clock::time_point::max())
+            cv.wait(lock);
+        else
+            cv.wait_until(lock, wake);
+    }
+}
+
 } // namespace detail
 
 namespace {
@@ -101,33 +116,11 @@ std::uint32_t Wait(Handle handle, std::uint32_t timeoutMs) {
         SetLastError(kErrInvalidHandle);
         return kWaitFailed;
     }
-    auto* w = static_cast<detail::WaitObject*>(object.get());
     using detail::Clock;
-    const Clock::time_point start = Clock::now();
     const Clock::time_point deadline = timeoutMs == kInfinite
                                            ? Clock::time_point::max()
-                                           : start + std::chrono::milliseconds(timeoutMs);
-    std::unique_lock lock(w->mutex);
-    w->sleepers.fetch_add(1, std::memory_order_seq_cst);
-    std::uint32_t result;
-    for (;;) {
-        Clock::time_point now = Clock::now();
-        if (w->TryTakeLocked(now)) {
-            result = kWaitObject0;
-            break;
-        }
-        if (now >= deadline) {
-            result = kWaitTimeout;
-            break;
-        }
-        Clock::time_point wake = std::min(deadline, w->NextChangeLocked());
-        if (wake == Clock::time_point::max())
-            w->cv.wait(lock);
-        else
-            w->cv.wait_until(lock, wake);
-    }
-    w->sleepers.fetch_sub(1, std::memory_order_relaxed);
-    return result;
+                                           : Clock::now() + std::chrono::milliseconds(timeoutMs);
+    return static_cast<detail::WaitObject*>(object.get())->WaitUntil(deadline);
 }
 
 void Sleep(std::uint32_t ms) {
@@ -142,6 +135,11 @@ void Sleep(std::uint32_t ms) {
 }
 
 void YieldThread() { ::sched_yield(); }
+
+bool ThreadToBackground() {
+    sched_param none{};
+    return ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &none) == 0;
+}
 
 std::uint64_t TickCount64() {
     return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -2,7 +2,6 @@
 // ids to them.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -38,6 +37,11 @@ class WaitObject : public Object {
     using Object::Object;
     bool Waitable() const override { return true; }
 
+    // Waits until the object is signalled, taking what a satisfied wait takes, or until
+    // deadline (max(): no limit): kWaitObject0 or kWaitTimeout. This one sleeps on cv; an
+    // object that keeps its state in an atomic word may wait on the word instead.
+    virtual std::uint32_t WaitUntil(Clock::time_point deadline);
+
     // With mutex held: true when the object is signalled, taking what a satisfied wait takes
     // (one count, the auto-reset state).
     virtual bool TryTakeLocked(Clock::time_point now) = 0;
@@ -46,10 +50,6 @@ class WaitObject : public Object {
 
     std::mutex mutex;
     std::condition_variable cv;
-    // Threads inside a wait on the object (counted before they look at its state, sequentially
-    // consistent): an object whose state is an atomic word may change it without the mutex and
-    // take the mutex to notify only when this is not 0.
-    std::atomic<int> sleepers{0};
 };
 
 // Adds an object; its new id, or kNullHandle with the last error set when the ids are spent.

@@ -1,6 +1,6 @@
 // Runs paced by the simulator's own thread: as fast as blocks come back, at the programmed
 // clock, stalls while the application holds every block, gating, outputs, and stops racing
-// with fills.
+// with fills, those of the pacing thread and those made by a re-arm.
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -45,6 +45,14 @@ class PacingTest : public simtest::SimTest {
             if (holdMs) std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
             ASSERT_EQ(blocks.Rearm(dev, i), 0u);
         }
+    }
+
+    // Waits until the run has stalled `count` times (the pacing thread then sleeps until the
+    // block at its cursor is re-armed).
+    void WaitForStalls(std::uint64_t count) {
+        for (int i = 0; i < 10000 && Stats().stalls < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GE(Stats().stalls, count);
     }
 
     DrvAdcRecord record_{};
@@ -140,6 +148,83 @@ TEST_F(PacingTest, StopWhileFillingLeavesNoReleaseBehind) {
         done = true;
         rearm.join();
         EXPECT_EQ(Stats().buffersFilled, s.buffersFilled);
+        VornSimReset();
+        VornSimSetPacing(kName, VORN_SIM_PACE_FAST);
+    }
+}
+
+// A re-arm of the very block the pacing thread waits for fills it before the request returns,
+// as the pacing thread would: in queue order, header written, semaphore released by one, and
+// the stall at the next block counted.
+TEST_F(PacingTest, RearmOfTheAwaitedBlockFillsItBeforeItReturns) {
+    VornSimSetPacing(kName, VORN_SIM_PACE_FAST);
+    Blocks blocks(2, kBytes);
+    Device dev;
+    vp::Handle semaphore = Prepare(dev, blocks);
+    ASSERT_EQ(dev.Send(DrvIoAdcStart, record_), 0u);
+    ASSERT_EQ(VornSimWaitFills(kName, 0, 2, 10000), 1);
+    WaitForStalls(1);
+    ASSERT_EQ(simtest::Drain(semaphore), 2);
+    constexpr int kFills = 40;
+    for (int n = 2; n < kFills; ++n) {
+        SCOPED_TRACE(n);
+        const int i = n % 2;
+        ASSERT_EQ(blocks.Rearm(dev, i), 0u);
+        const BufferHeader& h = blocks.header(i);
+        ASSERT_EQ(h.statusFlags, VORN_BUFFER_STATUS_DONE);
+        ASSERT_EQ(h.errorFlags, 0);
+        ASSERT_EQ(h.count1, 32);
+        ASSERT_EQ(h.count2, 32 * n);
+        ASSERT_EQ(h.position2, blocks.data(i));
+        for (std::uint32_t k = 0; k < 32; ++k)
+            ASSERT_EQ(blocks.Word(i, k),
+                      std::uint16_t(vornsim::ExpectedRaw(record_, 7201, 32u * n + k)));
+        ASSERT_EQ(simtest::Drain(semaphore), 1);
+        ASSERT_EQ(Stats().stalls, std::uint64_t(n));
+    }
+    ASSERT_EQ(dev.Send(DrvIoAdcStop, nullptr, 0), 0u);
+    const VornSimStats s = Stats();
+    EXPECT_EQ(s.buffersFilled, std::uint64_t(kFills));
+    EXPECT_EQ(s.semaphoreReleases, s.buffersFilled);
+}
+
+// Stops racing an application that re-arms each block as its release arrives, as a buffer-done
+// callback does, so that nearly every block is filled on the re-arming thread: the stop returns
+// only once the block being written is out and released, and nothing is filled afterwards.
+TEST_F(PacingTest, StopWaitsForTheFillOfARearm) {
+    VornSimSetPacing(kName, VORN_SIM_PACE_FAST);
+    constexpr std::uint32_t kLarge = 2048; // the largest block a re-arm fills
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        Blocks blocks(3, kLarge);
+        Device dev;
+        vp::Handle semaphore = Prepare(dev, blocks);
+        std::atomic<bool> done{false};
+        std::atomic<int> taken{0};
+        std::thread callback([&] {
+            for (int n = 0; !done.load();) {
+                if (vp::Wait(semaphore, 1) != vp::kWaitObject0) continue;
+                ++taken;
+                blocks.Rearm(dev, n++ % 3);
+            }
+        });
+        ASSERT_EQ(dev.Send(DrvIoAdcStart, record_), 0u);
+        std::this_thread::sleep_for(std::chrono::microseconds(300 * round));
+        ASSERT_EQ(dev.Send(DrvIoAdcStop, nullptr, 0), 0u);
+        const VornSimStats s = Stats();
+        EXPECT_EQ(s.semaphoreReleases, s.buffersFilled);
+        // Read while the re-arming thread still runs: a fill still writing would race this.
+        std::uint32_t sum = 0;
+        for (int i = 0; i < 3; ++i)
+            for (std::uint32_t k = 0; k < kLarge / 2; ++k)
+                sum += blocks.Word(i, k);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        done = true;
+        callback.join();
+        EXPECT_EQ(Stats().buffersFilled, s.buffersFilled) << "filled after the stop";
+        EXPECT_EQ(std::uint64_t(taken.load() + simtest::Drain(semaphore)), s.buffersFilled);
+        volatile std::uint32_t read = sum;
+        (void)read;
         VornSimReset();
         VornSimSetPacing(kName, VORN_SIM_PACE_FAST);
     }

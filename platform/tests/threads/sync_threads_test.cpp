@@ -202,34 +202,49 @@ TEST(Events, ManualWakesAllAndAutoWakesOnePerSet) {
     }
 }
 
+enum class Signal { ManualEvent, AutoEvent, Semaphore };
+
 struct PingPong {
-    bool manual;
+    explicit PingPong(Signal signal) : kind(signal), ping(Make()), pong(Make()) {}
+
+    Handle Make() const {
+        return kind == Signal::Semaphore ? vp::SemaphoreCreate(0, 1)
+                                         : vp::EventCreate(kind == Signal::ManualEvent, false);
+    }
+    bool Raise(Handle h) const {
+        return kind == Signal::Semaphore ? vp::SemaphoreRelease(h, 1) : vp::EventSet(h);
+    }
+    // Waits for h; a manual-reset event is reset after, as the driver's device-event thread
+    // does.
+    bool Take(Handle h) const {
+        if (vp::Wait(h, vp::kInfinite) != vp::kWaitObject0) return false;
+        return kind != Signal::ManualEvent || vp::EventReset(h);
+    }
+
+    Signal kind;
     Handle ping, pong;
 };
 
-// Answers every ping with a pong; a manual-reset ping is reset first, as the driver's
-// device-event thread does.
+// Answers every ping with a pong.
 std::uint32_t Answer(void* argument) {
     auto* p = static_cast<PingPong*>(argument);
     for (int i = 0; i < 3000; ++i) {
-        if (vp::Wait(p->ping, vp::kInfinite) != vp::kWaitObject0) return 0;
-        if (p->manual) vp::EventReset(p->ping);
-        vp::EventSet(p->pong);
+        if (!p->Take(p->ping)) return 0;
+        p->Raise(p->pong);
     }
     return 1;
 }
 
-// A set that lands while the waiter is between looking at the event and going to sleep must
-// still wake it: a lost wake-up would leave the ping-pong hanging.
+// A set or release that lands while the waiter is between looking at the object and going to
+// sleep must still wake it: a lost wake-up would leave the ping-pong hanging.
 TEST(Events, SetsRacingWaitsAreNeverLost) {
-    for (bool manual : {true, false}) {
-        SCOPED_TRACE(manual ? "manual" : "auto");
-        PingPong p{manual, vp::EventCreate(manual, false), vp::EventCreate(manual, false)};
+    for (Signal kind : {Signal::ManualEvent, Signal::AutoEvent, Signal::Semaphore}) {
+        SCOPED_TRACE(int(kind));
+        PingPong p(kind);
         Handle thread = vp::ThreadCreate(&Answer, &p);
         for (int i = 0; i < 3000; ++i) {
-            ASSERT_TRUE(vp::EventSet(p.ping));
-            ASSERT_EQ(vp::Wait(p.pong, vp::kInfinite), vp::kWaitObject0) << i;
-            if (manual) vp::EventReset(p.pong);
+            ASSERT_TRUE(p.Raise(p.ping));
+            ASSERT_TRUE(p.Take(p.pong)) << i;
         }
         EXPECT_EQ(vp::Wait(thread, 10000), vp::kWaitObject0);
         std::uint32_t code = 0;
