@@ -75,7 +75,7 @@ std::shared_ptr<Object> Remove(Handle handle) {
     return object;
 }
 
-std::uint32_t WaitObject::WaitUntil(Clock::time_point deadline) {
+std::uint32_t LockedWaitObject::WaitUntil(Clock::time_point deadline) {
     std::unique_lock lock(mutex);
     for (;;) {
         const Clock::time_point now = Clock::now();

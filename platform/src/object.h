@@ -30,20 +30,27 @@ class Object {
     Kind kind_;
 };
 
-// An object a thread can wait on. Its state is guarded by mutex; whoever changes the state so
-// that a wait may succeed notifies cv.
+// An object a thread can wait on.
 class WaitObject : public Object {
   public:
     using Object::Object;
     bool Waitable() const override { return true; }
 
-    // Waits until the object is signalled, taking what a satisfied wait takes, or until
-    // deadline (max(): no limit): kWaitObject0 or kWaitTimeout. This one sleeps on cv; an
-    // object that keeps its state in an atomic word may wait on the word instead.
-    virtual std::uint32_t WaitUntil(Clock::time_point deadline);
+    // Waits until the object is signalled, taking what a satisfied wait takes (one count, the
+    // auto-reset state), or until deadline (max(): no limit): kWaitObject0 or kWaitTimeout.
+    virtual std::uint32_t WaitUntil(Clock::time_point deadline) = 0;
+};
 
-    // With mutex held: true when the object is signalled, taking what a satisfied wait takes
-    // (one count, the auto-reset state).
+// A waitable object whose state is guarded by mutex; whoever changes the state so that a wait
+// may succeed notifies cv. (Events and semaphores keep their state in an atomic word and wait
+// on the word instead.)
+class LockedWaitObject : public WaitObject {
+  public:
+    using WaitObject::WaitObject;
+
+    std::uint32_t WaitUntil(Clock::time_point deadline) override;
+
+    // With mutex held: true when the object is signalled, taking what a satisfied wait takes.
     virtual bool TryTakeLocked(Clock::time_point now) = 0;
     // With mutex held: when the state may change by itself (a timer's due time), or max().
     virtual Clock::time_point NextChangeLocked() const { return Clock::time_point::max(); }

@@ -55,8 +55,6 @@ class Event final : public detail::WaitObject {
     Event(bool manualReset, bool signalled)
         : WaitObject(Kind::Event), manual_(manualReset), word_(signalled ? kSignalled : 0) {}
 
-    bool TryTakeLocked(Clock::time_point) override { return TryTake(); }
-
     std::uint32_t WaitUntil(Clock::time_point deadline) override {
         for (;;) {
             if (TryTake()) return kWaitObject0;
@@ -114,8 +112,6 @@ class Semaphore final : public detail::WaitObject {
         : WaitObject(Kind::Semaphore), count_(std::uint32_t(count)),
           maximum_(std::uint32_t(maximum)) {}
 
-    bool TryTakeLocked(Clock::time_point) override { return TryTake(); }
-
     std::uint32_t WaitUntil(Clock::time_point deadline) override {
         for (;;) {
             if (TryTake()) return kWaitObject0;
@@ -161,9 +157,9 @@ class Semaphore final : public detail::WaitObject {
 
 // A timer keeps its due time rather than a thread of its own: a waiter computes the state
 // when it looks and sleeps no longer than until the next due time.
-class Timer final : public detail::WaitObject {
+class Timer final : public detail::LockedWaitObject {
   public:
-    explicit Timer(bool manualReset) : WaitObject(Kind::Timer), manual_(manualReset) {}
+    explicit Timer(bool manualReset) : LockedWaitObject(Kind::Timer), manual_(manualReset) {}
 
     bool TryTakeLocked(Clock::time_point now) override {
         UpdateLocked(now);

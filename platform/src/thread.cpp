@@ -16,9 +16,9 @@ using detail::Kind;
 
 std::atomic<int> gRunning{0};
 
-class Thread final : public detail::WaitObject {
+class Thread final : public detail::LockedWaitObject {
   public:
-    Thread() : WaitObject(Kind::Thread) {}
+    Thread() : LockedWaitObject(Kind::Thread) {}
 
     bool TryTakeLocked(Clock::time_point) override { return ended_; }
 
