@@ -65,8 +65,8 @@ const CalcBridgeApi* CalcBridge(std::string* why) {
     static const CalcBridgeApi* api = nullptr;
     std::lock_guard lock(mutex);
     if (api) return api;
-    // Only the folder of the program's own libraries: a bare name would also search the
-    // working directory.
+    // The library beside the program's own (where ModuleLoad looks for a bare name too),
+    // spelled out in full because a failure names it.
     const std::string path = std::string(vp::PlatformDir()) + "/" + kCalcBridgeLibrary;
     int error = 0;
     vp::Module* module = vp::ModuleLoad(path.c_str(), &error);

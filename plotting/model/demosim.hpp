@@ -71,9 +71,7 @@ class CDemoSimulator {
     const BufferHeader* Header() const { return &header_; }
     const float* Volts() const { return volts_.data(); }
     int Entries() const { return int(volts_.size()); }
-    // One buffer period (entries x sample period) in 100-nanosecond units, and in whole
-    // milliseconds.
-    std::int64_t DueTicks() const { return dueTicks_; }
+    // One buffer period (entries x sample period) in whole milliseconds.
     std::uint32_t PeriodMs() const { return std::uint32_t(dueTicks_ / kTicksPerMs); }
 
   private:

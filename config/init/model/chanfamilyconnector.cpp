@@ -263,7 +263,8 @@ void CConnectorChannelHandler::SaveRows() {
     // choice, which must stay one it offers. A value the board does not offer at all stays
     // marked so.
     auto perChannel = [](CSettingPair& value, const std::string& arbitrary) {
-        if (!IsNotSupported(value.working) && SameText(arbitrary, "YES")) value.working = "n/a";
+        // As the device's committed text decides: anything but "NO" is per channel.
+        if (!IsNotSupported(value.working) && !SameText(arbitrary, "NO")) value.working = "n/a";
     };
     perChannel(m_device.InputConfig, m_device.ArbInputConfig);
     perChannel(m_device.DataOffset, m_device.ArbDataOffset);

@@ -231,16 +231,15 @@ CInPlaceCombo* CChannelGridCtrl::ShowInPlaceCombo(int row, int column, const QSt
 
 void CChannelGridCtrl::OnEditupdateInPlaceCombo(CInPlaceCombo* combo, const QString& typed) {
     if (!combo || typed.isEmpty()) return;
-    // The field holds only beginnings of options (the rest was refused before it showed).
-    int match = -1;
-    for (int i = 0; i < combo->count() && match < 0; ++i)
-        if (combo->itemText(i).startsWith(typed, Qt::CaseInsensitive)) match = i;
-    if (match < 0) return;
+    // The field holds only beginnings of options (the rest was refused before it showed); an
+    // option typed whole is preferred to a longer one it begins, as Enter would take it.
+    const QString option = combo->OptionFor(typed);
+    const int match = static_cast<int>(combo->Options().indexOf(option));
+    if (option.isEmpty() || match < 0) return;
     if (combo->view()) combo->view()->setCurrentIndex(combo->model()->index(match, 0));
     // Typing at the end completes to the option, the completed part selected so that the
     // next key replaces it; deleting does not complete again.
     QLineEdit* edit = combo->lineEdit();
-    const QString option = combo->itemText(match);
     if (!edit || combo->Deleting() || edit->cursorPosition() != typed.size()) return;
     const int typedLength = static_cast<int>(typed.size());
     edit->setText(option);

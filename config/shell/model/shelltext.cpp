@@ -112,9 +112,4 @@ bool ReadProfileKey(const std::string& file, const std::string& section, const c
     return !value->empty();
 }
 
-bool WriteProfileKey(const std::string& file, const std::string& section, const char* key,
-                     const std::string& value) {
-    return vp::ProfileWriteString(section.c_str(), key, value.c_str(), file.c_str());
-}
-
 } // namespace vcfg

@@ -38,8 +38,5 @@ long long ParseDecimal(const std::string& text);
 // Reads key of section from file, whole; true when the key is present with a non-empty value.
 bool ReadProfileKey(const std::string& file, const std::string& section, const char* key,
                     std::string* value);
-// Writes key of section into file; false when the write failed.
-bool WriteProfileKey(const std::string& file, const std::string& section, const char* key,
-                     const std::string& value);
 
 } // namespace vcfg
