@@ -150,11 +150,20 @@ constexpr std::uint32_t kDefaultSinePeriod = 1000;
 
 // Ramp: phase p = (g + 131 × channel) mod 4000. 12-bit: p, minus 2000 when bipolar
 // (-2000..1999). 16-bit: 16 × p + (channel mod 16), minus 32000 when bipolar.
-constexpr std::int32_t RampRaw(std::uint64_t g, int channel, bool bipolar, bool highRes) {
+// A channel's part of the ramp: p = (g + shift) mod 4000, and the code p × scale + offset.
+struct RampParts {
+    std::uint32_t shift;
+    std::int32_t scale, offset;
+};
+constexpr RampParts RampPartsOf(int channel, bool bipolar, bool highRes) {
     const std::uint32_t ch = std::uint32_t(channel) & 0xFFu;
-    const auto p = std::int32_t((g + std::uint64_t(kRampChannelShift) * ch) % kRampPeriod);
-    const std::int32_t code = highRes ? p * 16 + std::int32_t(ch & 15u) : p;
-    return bipolar ? code - (highRes ? 32000 : 2000) : code;
+    const std::int32_t base = bipolar ? (highRes ? 32000 : 2000) : 0;
+    return {kRampChannelShift * ch % kRampPeriod, highRes ? 16 : 1,
+            (highRes ? std::int32_t(ch & 15u) : 0) - base};
+}
+constexpr std::int32_t RampRaw(std::uint64_t g, int channel, bool bipolar, bool highRes) {
+    const RampParts r = RampPartsOf(channel, bipolar, highRes);
+    return std::int32_t((g + r.shift) % kRampPeriod) * r.scale + r.offset;
 }
 
 // Sine: round(A × sin(2π (g mod period) / period + channel × π / 8)) with A = 1600 (12-bit) or

@@ -38,13 +38,8 @@ void AdcStream::PrepareRun() {
     for (int i = 0; i < entries; ++i) {
         const vornsim::ScanEntry e = vornsim::EntryAt(record_, productId, std::uint64_t(i));
         scan_.push_back(e);
-        // RampRaw, taken apart: the channel's shift of the phase, and the code of a phase.
         const std::uint32_t channel = std::uint32_t(e.channel) & 0xFFu;
-        const std::int32_t base = e.bipolar ? (highRes_ ? 32000 : 2000) : 0;
-        ramp_.push_back(RampEntry{std::uint32_t(std::uint64_t(vornsim::kRampChannelShift) *
-                                                channel % vornsim::kRampPeriod),
-                                  highRes_ ? 16 : 1,
-                                  (highRes_ ? std::int32_t(channel & 15u) : 0) - base,
+        ramp_.push_back(RampEntry{vornsim::RampPartsOf(e.channel, e.bipolar, highRes_),
                                   (channel << 16) | (std::uint32_t(e.gain & 0xFF) << 24)});
     }
 }
@@ -73,9 +68,9 @@ void AdcStream::Transfer(void* data, std::uint32_t samples, std::uint64_t first)
     std::uint32_t phase = std::uint32_t(first % vornsim::kRampPeriod);
     for (std::uint32_t i = 0; i < samples; ++i) {
         const RampEntry& r = ramp_[entry];
-        std::uint32_t p = phase + r.shift;
+        std::uint32_t p = phase + r.parts.shift;
         if (p >= vornsim::kRampPeriod) p -= vornsim::kRampPeriod;
-        const auto word = std::uint16_t(std::int32_t(p) * r.scale + r.offset);
+        const auto word = std::uint16_t(std::int32_t(p) * r.parts.scale + r.parts.offset);
         if (packed) {
             const std::uint32_t value = word | r.high;
             std::memcpy(bytes + std::size_t(i) * 4, &value, 4);

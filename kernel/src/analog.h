@@ -41,8 +41,7 @@ class AdcStream final : public Stream {
     // offset, for the run's phase (its sample number mod the period); high holds the channel
     // and gain bytes of a packed entry.
     struct RampEntry {
-        std::uint32_t shift;
-        std::int32_t scale, offset;
+        vornsim::RampParts parts;
         std::uint32_t high;
     };
     std::vector<RampEntry> ramp_;
