@@ -44,14 +44,7 @@ void BufferList::SetWord(int i, std::uint32_t k, std::uint16_t word) {
 }
 
 void BufferList::ResetHeader(int i) {
-    BufferHeader& h = header(i);
-    h.count1 = 0;
-    h.count2 = 0;
-    h.position1 = nullptr;
-    h.position2 = nullptr;
-    h.statusFlags = VORN_BUFFER_STATUS_ARMED;
-    h.errorFlags = 0;
-    std::atomic_ref<std::int32_t>(h.doneFlag).store(0, std::memory_order_release);
+    vorn::RearmHeader(header(i));
 }
 
 int BufferList::RearmAll(int bh, int ld) {

@@ -82,13 +82,7 @@ void Blocks::QueueAll(Device& dev, std::uint32_t code) {
 
 std::uint32_t Blocks::Rearm(Device& dev, int i, std::uint32_t code) {
     BufferHeader& h = header(i);
-    h.count1 = 0;
-    h.count2 = 0;
-    h.position1 = nullptr;
-    h.position2 = nullptr;
-    h.statusFlags = VORN_BUFFER_STATUS_ARMED;
-    h.errorFlags = 0;
-    std::atomic_ref<std::int32_t>(h.doneFlag).store(0, std::memory_order_release);
+    vorn::RearmHeader(h);
     return dev.SendInt(code, h.bufferNumber);
 }
 
