@@ -106,8 +106,9 @@ DrvAdcRecord MakeAdcRecord(const AdcSetup& s) {
     r.packedData = s.packed;
     r.clockSource = 1210;
     r.clockRate = s.rate;
-    r.timebase = 0;
-    r.clockDivider = -(1000000 / s.rate);
+    const DrvClockDivider clock = DrvEncodeClock(s.rate, false);
+    r.timebase = clock.timebase;
+    r.clockDivider = clock.divider;
     return r;
 }
 

@@ -21,7 +21,8 @@ TEST(RearmHeaderHandover, TheDoneFlagPublishesTheRest) {
         h.doneFlag = 1;
         std::thread reader([&] {
             std::atomic_ref<std::int32_t> done(h.doneFlag);
-            while (done.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+            while (done.load(std::memory_order_acquire) != 0)
+                std::this_thread::yield();
             EXPECT_EQ(h.statusFlags, VORN_BUFFER_STATUS_ARMED);
             EXPECT_EQ(h.errorFlags, 0);
             EXPECT_EQ(h.count1, 0);
