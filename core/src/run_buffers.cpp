@@ -3,8 +3,8 @@
 // status to the application.
 //
 // The headers are shared with the board driver's notification thread, which marks a buffer
-// done. A re-arm therefore clears every other word first and the done flag last, with a
-// release store; readers load the done flag with acquire before they read the rest.
+// done. A re-arm (vorn::RearmHeader) therefore clears every other word first and the done flag
+// last, with a release store; readers load the done flag with acquire before they read the rest.
 #include <atomic>
 #include <cstdint>
 
@@ -43,16 +43,6 @@ const Allocator kAllocators[] = {
 
 int DoneFlagOf(BufferHeader* h) {
     return std::atomic_ref<std::int32_t>(h->doneFlag).load(std::memory_order_acquire);
-}
-
-void Rearm(BufferHeader* h) {
-    h->count1 = 0;
-    h->count2 = 0;
-    h->position1 = nullptr;
-    h->position2 = nullptr;
-    h->statusFlags = VORN_BUFFER_STATUS_ARMED;
-    h->errorFlags = 0;
-    std::atomic_ref<std::int32_t>(h->doneFlag).store(0, std::memory_order_release);
 }
 
 // A list the resource manager handed out must hold count nodes, each with a header; anything
@@ -169,7 +159,7 @@ int RearmBuffers(LogicalDeviceRecord* rec, int number) {
     auto rearmInDriver = drv ? drv->_DRV_ClearBufferDoneFlag : nullptr;
     // A buffer the driver did not take back would stall the run: its failure is reported.
     auto rearm = [&](BufferHeader* h) {
-        Rearm(h);
+        vorn::RearmHeader(*h);
         return rearmInDriver ? rearmInDriver(rec->Board->DriverBoardHandle, rec->DeviceNumber, h)
                              : 1;
     };

@@ -1,10 +1,10 @@
 // The sample clock of the analog devices: the clock source with its divider, the rate the
 // board actually makes, and the burst mode with its burst value.
 //
-// The board divides a 4 MHz or a 1 MHz time base by a whole number n >= 1, so a rate is
-// refused (QBXE_CLOCK_RATE, nothing stored) when it is not finite, below 1 Hz or above the
-// time base it would use: such a rate would make n zero (a division by zero) or a divider
-// that is no whole number.
+// The board divides a 4 MHz or a 1 MHz time base by a whole number n >= 1 (DrvEncodeClock),
+// so a rate is refused (QBXE_CLOCK_RATE, nothing stored) when it is not finite, below 1 Hz or
+// above the time base it would use: such a rate would make n zero (a division by zero) or a
+// divider that is no whole number.
 #include <cmath>
 
 #include "drv.h"
@@ -13,12 +13,8 @@ namespace qbx {
 
 namespace {
 
-constexpr double kFastBase = 4000000.0; // time base 1
-constexpr double kSlowBase = 1000000.0; // time base 0
-constexpr double kFastAbove = 62500.0;  // rates above this use the fast time base
-constexpr int kFastDividerBase = 64;
 constexpr int kBurstModeOn = 1;
-constexpr double kBurstMaxHertz = kSlowBase;
+constexpr double kBurstMaxHertz = kDrvSlowBaseHertz;
 constexpr double kIntLimit = 2147483648.0; // 2^31
 
 // Whether the divider of an analog slot uses the 4 MHz time base at this rate. The input in
@@ -26,16 +22,15 @@ constexpr double kIntLimit = 2147483648.0; // 2^31
 bool FastBase(int slot, double rate, int burstMode) {
     if (slot == 2) return false;
     if (slot == 0 && burstMode == kBurstModeOn) return false;
-    return rate > kFastAbove;
+    return rate > kDrvFastAboveHertz;
 }
 
 bool RateFits(double rate, double base) {
     return std::isfinite(rate) && rate >= 1.0 && rate <= base;
 }
 
-// n := truncate(base / rate); 1 <= n <= base for a rate that fits.
-int Divisor(double base, double rate) {
-    return int(base / rate);
+double TimeBase(bool fast) {
+    return fast ? kDrvFastBaseHertz : kDrvSlowBaseHertz;
 }
 
 // The burst value of a burst rate, or false when the rate makes none. Hertz give the burst
@@ -43,7 +38,7 @@ int Divisor(double base, double rate) {
 bool BurstValue(double rate, int units, std::int32_t* value) {
     if (units == kUnitsHertz) {
         if (!RateFits(rate, kBurstMaxHertz)) return false;
-        *value = std::int32_t(kSlowBase / std::trunc(rate));
+        *value = std::int32_t(kDrvSlowBaseHertz / std::trunc(rate));
         return true;
     }
     if (units == kUnitsTics) {
@@ -71,8 +66,7 @@ int _DRV_SetClkSource(int bh, int ld, int source, double rate, int units) {
     if (reached < 0) return reached;
     const bool internal = source == kClockInternal;
     const bool fast = FastBase(a->slot, rate, BurstModeOf(*a));
-    if (internal && units == kUnitsHertz && !RateFits(rate, fast ? kFastBase : kSlowBase))
-        return QBXE_CLOCK_RATE;
+    if (internal && units == kUnitsHertz && !RateFits(rate, TimeBase(fast))) return QBXE_CLOCK_RATE;
 
     Wire(*a, kClockSource) = source;
     if (a->adc)
@@ -82,20 +76,13 @@ int _DRV_SetClkSource(int bh, int ld, int source, double rate, int units) {
     if (!internal) return 1;
     if (units != kUnitsHertz) return QBXE_CLOCK_UNITS;
 
-    std::int32_t divider, timebase;
-    if (fast) {
-        divider = kFastDividerBase - Divisor(kFastBase, rate);
-        timebase = kDrvTimebase4MHz;
-    } else {
-        divider = -Divisor(kSlowBase, rate);
-        timebase = 0;
-    }
+    const DrvClockDivider clock = DrvEncodeClock(rate, fast);
     if (a->adc) {
-        a->adc->clockDivider = divider;
-        a->adc->timebase = timebase;
+        a->adc->clockDivider = clock.divider;
+        a->adc->timebase = clock.timebase;
     } else {
-        a->dac->clockDivider = divider;
-        if (a->slot == 1) a->dac->timebase = timebase; // output 1 never writes its time base
+        a->dac->clockDivider = clock.divider;
+        if (a->slot == 1) a->dac->timebase = clock.timebase; // output 1 never writes it
     }
     return 1;
 }
@@ -108,13 +95,13 @@ double _DRV_GetActualClkRate(int bh, int ld, int source, double rate, int /*unit
     if (source == kClockNoRate || source == kClockExternal0 || source == kClockExternal1)
         return QBXE_ACTUAL_RATE_DEVICE;
     if (source != kClockInternal) return 1.0;
-    // Derived from the given rate, not from the stored divider; the burst mode counts only
-    // when the input's record exists.
+    // Derived from the given rate, not from the stored divider: the rate that the divider of
+    // this rate makes. The burst mode counts only when the input's record exists.
     const Analog* a = AnalogOf(*board, ld);
     const bool fast = FastBase(slot, rate, a ? BurstModeOf(*a) : 0);
-    const double base = fast ? kFastBase : kSlowBase;
-    if (!RateFits(rate, base)) return QBXE_CLOCK_RATE;
-    return base / Divisor(base, rate);
+    if (!RateFits(rate, TimeBase(fast))) return QBXE_CLOCK_RATE;
+    const DrvClockDivider clock = DrvEncodeClock(rate, fast);
+    return DrvDecodeClock(clock.timebase, clock.divider);
 }
 
 int _DRV_SetBurstMode(int bh, int ld, int mode, int length, double rate, int units) {

@@ -113,13 +113,7 @@ void Post(Analog& a, std::intptr_t wParam, std::intptr_t lParam) {
 
 // Output method 5: the buffer goes back to the kernel as the core library would re-arm it.
 void Recycle(Analog& a, BufferHeader& h) {
-    h.count1 = 0;
-    h.count2 = 0;
-    h.position1 = nullptr;
-    h.position2 = nullptr;
-    h.statusFlags = VORN_BUFFER_STATUS_ARMED;
-    h.errorFlags = 0;
-    std::atomic_ref<std::int32_t>(h.doneFlag).store(0, std::memory_order_release);
+    vorn::RearmHeader(h);
     RearmBuffer(a, h);
 }
 

@@ -1,58 +1,9 @@
 #include "drvtest.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <new>
 #include <string>
-#include <thread>
 
 namespace drvtest {
-
-BufferList::BufferList(int count, std::uint32_t bytes, bool circular, std::int32_t firstNumber) {
-    list_ = _ZOD_AllocProcBuffer(int(bytes), count, circular ? vorn::kCycleContinuous : 0);
-    if (!list_) throw std::bad_alloc();
-    BufferNode* node = list_;
-    for (int i = 0; i < count; ++i, node = node->next) {
-        BufferHeader* header = node->header;
-        std::memset(header->data, 0xEE, _ZOD_FindBlock(header->data, nullptr)); // the whole block
-        header->id = 7;
-        header->bufferNumber = firstNumber + i;
-        headers_.push_back(header);
-    }
-}
-
-BufferList::~BufferList() {
-    _ZOD_FreeProcBuffer(list_);
-}
-
-int BufferList::IndexOf(const BufferHeader* h) const {
-    for (std::size_t i = 0; i < headers_.size(); ++i)
-        if (headers_[i] == h) return int(i);
-    return -1;
-}
-
-std::uint16_t BufferList::Word(int i, std::uint32_t k) const {
-    std::uint16_t w;
-    std::memcpy(&w, static_cast<const unsigned char*>(headers_[std::size_t(i)]->data) + 2 * k, 2);
-    return w;
-}
-
-void BufferList::SetWord(int i, std::uint32_t k, std::uint16_t word) {
-    std::memcpy(static_cast<unsigned char*>(headers_[std::size_t(i)]->data) + 2 * k, &word, 2);
-}
-
-void BufferList::ResetHeader(int i) {
-    BufferHeader& h = header(i);
-    h.count1 = 0;
-    h.count2 = 0;
-    h.position1 = nullptr;
-    h.position2 = nullptr;
-    h.statusFlags = VORN_BUFFER_STATUS_ARMED;
-    h.errorFlags = 0;
-    std::atomic_ref<std::int32_t>(h.doneFlag).store(0, std::memory_order_release);
-}
 
 int BufferList::RearmAll(int bh, int ld) {
     for (int i = 0; i < count(); ++i) {
@@ -64,13 +15,7 @@ int BufferList::RearmAll(int bh, int ld) {
 }
 
 DrvTest::DrvTest()
-    : kernelPath_("VORN_KERNEL_PATH", std::string(VORN_TEST_BIN_DIR)),
-      model_("VORN_SIM_MODEL", std::nullopt), deviceModel_("VORN_SIM_MODEL_VORNDM32", std::nullopt),
-      pacing_("VORN_SIM_PACING", std::nullopt),
-      devicePacing_("VORN_SIM_PACING_VORNDM32", std::nullopt), baseThreads_(vp::ThreadsRunning()) {
-    VornSimReset();
-    VornSimSetPacing(kName, VORN_SIM_PACE_STEP);
-}
+    : baseThreads_(vp::ThreadsRunning()), simulator_(std::string(VORN_TEST_BIN_DIR)) {}
 
 DrvTest::~DrvTest() {
     for (int bh : boards_)
@@ -105,55 +50,6 @@ BufferList& DrvTest::NewBuffers(int count, std::uint32_t bytes, bool circular,
                                 std::int32_t firstNumber) {
     buffers_.push_back(std::make_unique<BufferList>(count, bytes, circular, firstNumber));
     return *buffers_.back();
-}
-
-bool WaitUntil(const std::function<bool()>& pred, std::uint32_t ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return pred();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
-
-namespace {
-std::mutex gRecorderUse; // held while a callback uses the current recorder
-CallbackRecorder* gRecorder = nullptr;
-} // namespace
-
-CallbackRecorder::CallbackRecorder() {
-    std::lock_guard lock(gRecorderUse);
-    gRecorder = this;
-}
-
-CallbackRecorder::~CallbackRecorder() {
-    std::lock_guard lock(gRecorderUse);
-    gRecorder = nullptr;
-}
-
-void CallbackRecorder::Callback(int bufferNumber, BufferHeader* header, int sequenceNumber,
-                                int reserved) {
-    std::lock_guard use(gRecorderUse);
-    CallbackRecorder* self = gRecorder;
-    if (!self) return;
-    const Call call{bufferNumber, header, sequenceNumber, reserved};
-    {
-        std::lock_guard lock(self->mutex_);
-        self->calls_.push_back(call);
-    }
-    self->changed_.notify_all();
-    if (self->onCall) self->onCall(call);
-}
-
-std::vector<CallbackRecorder::Call> CallbackRecorder::Calls() {
-    std::lock_guard lock(mutex_);
-    return calls_;
-}
-
-bool CallbackRecorder::WaitFor(std::size_t n, std::uint32_t ms) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(ms),
-                             [&] { return calls_.size() >= n; });
 }
 
 } // namespace drvtest

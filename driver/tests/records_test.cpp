@@ -239,6 +239,39 @@ TEST_F(RecordTest, ClockDividerAndActualRate) {
     EXPECT_EQ(_DRV_GetActualClkRate(other, 0, 1210, 100000.0, 1), 100000.0);
 }
 
+// The divider the driver sends, decoded as the simulator paces by it, is the rate the driver
+// reports as the actual clock rate: for every device and time base, at both ends of each base
+// and at rates that do not divide it evenly.
+TEST_F(RecordTest, TheSentDividerDecodesToTheActualRate) {
+    const double rates[] = {1.0,       2.5,       3000.0,    33333.3,  62499.9,  62500.0,
+                            62500.01,  62501.0,   70000.0,   99999.0,  333333.3, 999999.0,
+                            1000000.0, 1500000.0, 3999999.0, 4000000.0};
+    const int bh = OpenWith(7201, 0);
+    ASSERT_EQ(_DRV_DriverMain(bh, 104, 16, nullptr), 1);
+    ASSERT_EQ(_DRV_DriverMain(bh, 104, 17, nullptr), 1);
+    const struct { int ld, burstMode; } devices[] = {{0, 0}, {0, 1}, {16, 0}, {17, 0}};
+    int sent = 0;
+    for (const auto& d : devices) {
+        ASSERT_EQ(_DRV_SetBurstMode(bh, 0, d.burstMode, 4, 1000.0, 1), 1);
+        for (double rate : rates) {
+            SCOPED_TRACE(testing::Message()
+                         << "ld " << d.ld << " burst " << d.burstMode << " at " << rate);
+            if (_DRV_SetClkSource(bh, d.ld, 1210, rate, 1) != 1) continue; // beyond its base
+            const double actual = _DRV_GetActualClkRate(bh, d.ld, 1210, rate, 1);
+            ASSERT_GT(actual, 0.0);
+            if (d.ld == 0) {
+                const DrvAdcRecord r = InitInput(bh);
+                EXPECT_EQ(DrvDecodeClock(r.timebase, r.clockDivider), actual);
+            } else {
+                const DrvDacRecord r = InitOutput(bh, d.ld);
+                EXPECT_EQ(DrvDecodeClock(r.timebase, r.clockDivider), actual);
+            }
+            ++sent;
+        }
+    }
+    EXPECT_EQ(sent, 16 + 13 + 16 + 13); // the 1 MHz base alone refuses the three fastest
+}
+
 TEST_F(RecordTest, ClockRatesWithoutADividerAreRefused) {
     const int bh = OpenWith(7201, 0);
     ASSERT_EQ(_DRV_DriverMain(bh, 104, 17, nullptr), 1);

@@ -10,8 +10,8 @@
 namespace {
 
 using drvtest::BufferList;
-using drvtest::CallbackRecorder;
 using drvtest::DrvTest;
+using drvtest::Notices;
 
 const int kGains[] = {0, 1, 1, 2};
 const int kPairs[] = {0, 1800, 1, 1801, 2, 1800};
@@ -40,7 +40,7 @@ const SetterCase kSetters[] = {
     {"SetBufferNotifyMethod", 0, 1, QBXE_NOT_READY, 96, QBXE_NOTIFY_DEVICE, false, [](int b, int l) { return _DRV_SetBufferNotifyMethod(b, l, 2); }},
     {"SetBufferMessageHandler", 16, 1, QBXE_NOT_READY, 96, QBXE_MESSAGE_DEVICE, false, [](int b, int l) { return _DRV_SetBufferMessageHandler(b, l, 5, 0x465); }},
     {"SetBufferMessageHandlerParams", 17, 1, QBXE_NOT_READY, 32, QBXE_MESSAGE_PARAMS_DEVICE, false, [](int b, int l) { return _DRV_SetBufferMessageHandlerParams(b, l, 1, 2); }},
-    {"SetBufferCallBackFunc", 0, 1, QBXE_NOT_READY, 96, QBXE_NOTIFY_DEVICE, false, [](int b, int l) { return _DRV_SetBufferCallBackFunc(b, l, &CallbackRecorder::Callback); }},
+    {"SetBufferCallBackFunc", 0, 1, QBXE_NOT_READY, 96, QBXE_NOTIFY_DEVICE, false, [](int b, int l) { return _DRV_SetBufferCallBackFunc(b, l, &Notices::Callback); }},
     {"SetChanGainList", 0, 1, QBXE_NOT_READY, 16, QBXE_CHAN_GAIN_DEVICE, true, [](int b, int l) { return _DRV_SetChanGainList(b, l, kGains, 4, 1, 1); }},
     {"SetPanelGainList", 0, 1, QBXE_NOT_READY, 16, QBXE_PANEL_DEVICE, false, [](int b, int l) { return _DRV_SetPanelGainList(b, l, kGains, 4); }},
     {"SetExpPanelList", 0, 1, QBXE_NOT_READY, 16, QBXE_PANEL_DEVICE, true, [](int b, int l) { return _DRV_SetExpPanelList(b, l, kGains, 2); }},

@@ -105,8 +105,45 @@ constexpr std::int32_t kDrvTransferSingle = 1;    // one block, filled at start
 constexpr std::int32_t kDrvCycleContinuous = 2;   // the queued blocks are reused in a circle
 constexpr std::int32_t kDrvDataOffsetBipolar = 1800;
 constexpr std::int32_t kDrvDataOffsetUnipolar = 1801;
-constexpr std::int32_t kDrvTimebase4MHz = 1;      // else 1 MHz
+constexpr std::int32_t kDrvTimebase1MHz = 0;
+constexpr std::int32_t kDrvTimebase4MHz = 1;
 constexpr std::int32_t kDrvListMax = 256;         // ints per list
+
+// The sample clock of the analog records (timebase and clockDivider): the board divides its
+// 4 MHz or 1 MHz time base by a whole number n. On the 4 MHz base the divider is 64 - n, so
+// only n of 1 to 63 (rates above 62500 Hz) can be written there; on the 1 MHz base it is -n.
+// The driver encodes, the simulator decodes; the rate the board makes is the decoded one.
+constexpr double kDrvFastBaseHertz = 4000000.0;
+constexpr double kDrvSlowBaseHertz = 1000000.0;
+constexpr double kDrvFastAboveHertz = 62500.0; // the 4 MHz base serves only rates above this
+constexpr std::int32_t kDrvFastDividerBase = 64;
+
+struct DrvClockDivider {
+    std::int32_t timebase;
+    std::int32_t divider;
+};
+
+// The divider of rate on the 4 MHz base (fast) or the 1 MHz base: n := truncate(base / rate).
+// The rate must be finite and from 1 Hz to the base, and above kDrvFastAboveHertz for fast.
+constexpr DrvClockDivider DrvEncodeClock(double rate, bool fast) {
+    if (fast)
+        return {kDrvTimebase4MHz,
+                kDrvFastDividerBase - static_cast<std::int32_t>(kDrvFastBaseHertz / rate)};
+    return {kDrvTimebase1MHz, -static_cast<std::int32_t>(kDrvSlowBaseHertz / rate)};
+}
+
+// Samples per second of a time base and divider, or 0 when the pair makes no clock.
+constexpr double DrvDecodeClock(std::int32_t timebase, std::int32_t divider) {
+    if (timebase == kDrvTimebase4MHz && divider > 0 && divider < kDrvFastDividerBase)
+        return kDrvFastBaseHertz / (kDrvFastDividerBase - divider);
+    if (timebase == kDrvTimebase1MHz && divider < 0) return kDrvSlowBaseHertz / -double(divider);
+    return 0.0;
+}
+
+static_assert(DrvEncodeClock(100000.0, true).divider == 24);
+static_assert(DrvEncodeClock(62500.0, false).divider == -16);
+static_assert(DrvDecodeClock(kDrvTimebase4MHz, 24) == 100000.0);
+static_assert(DrvDecodeClock(kDrvTimebase1MHz, -16) == 62500.0);
 
 // Analog input (logical device 0); sent whole by DrvIoAdcConfigure and DrvIoAdcStart.
 // Lists hold pairs (channel, value); a count is in ints.
@@ -138,7 +175,7 @@ struct DrvAdcRecord {
     std::int32_t timebase;                     // 8264: 1 = 4 MHz, 0 = 1 MHz
     std::int32_t unused8268;                   // 8268
     double clockRate;                          // 8272
-    std::int32_t clockDivider;                 // 8280: 64 - n (4 MHz) or -n (1 MHz)
+    std::int32_t clockDivider;                 // 8280: DrvEncodeClock (64 - n or -n)
     std::int32_t clockOutput;                  // 8284
     std::int32_t triggerMode;                  // 8288
     std::int32_t triggerSource;                // 8292

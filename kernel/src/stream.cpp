@@ -28,8 +28,8 @@ void CompleteCancelled(const std::vector<VornKernelRequest*>& requests) {
 } // namespace
 
 double ClockRate(std::int32_t timebase, std::int32_t divider, double rate) {
-    if (timebase == kDrvTimebase4MHz && divider > 0 && divider < 64) return 4e6 / (64 - divider);
-    if (timebase == 0 && divider < 0) return 1e6 / -double(divider);
+    const double divided = DrvDecodeClock(timebase, divider);
+    if (divided > 0) return divided;
     if (std::isfinite(rate) && rate > 0) return rate;
     return 1000.0;
 }

@@ -40,8 +40,8 @@ struct OpenDevice {
 constexpr std::uint32_t kErrNotReady = 21; // the stream was never configured
 constexpr std::uint32_t kErrBusy = 170;    // a run is under way
 
-// Samples per second of a clock programmed as divider and time base (what the board driver
-// computes), else the stored rate, else 1000.
+// Samples per second of a clock programmed as divider and time base (DrvDecodeClock of what
+// the board driver encoded), else the stored rate, else 1000.
 double ClockRate(std::int32_t timebase, std::int32_t divider, double rate);
 
 class Stream {

@@ -1,9 +1,8 @@
 #include "simtest.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <cstring>
-#include <new>
+#include <algorithm>
+#include <memory>
+#include <string>
 
 namespace simtest {
 
@@ -35,37 +34,8 @@ std::uint32_t Device::SendInt(std::uint32_t code, std::int32_t value) {
 }
 
 Blocks::Blocks(int count, std::uint32_t bytes, std::int32_t firstNumber)
-    : list_(_ZOD_AllocProcBuffer(int(bytes), count, 0)) {
-    if (!list_) throw std::bad_alloc();
-    BufferNode* node = list_;
-    for (int i = 0; i < count; ++i, node = node->next) {
-        auto slot = std::make_unique<Slot>();
-        slot->header = node->header;
-        std::memset(slot->header->data, 0xEE,
-                    _ZOD_FindBlock(slot->header->data, nullptr)); // the whole block
-        slot->header->id = 1;
-        slot->header->bufferNumber = firstNumber + i;
-        slots_.push_back(std::move(slot));
-    }
-}
-
-Blocks::~Blocks() {
-    _ZOD_FreeProcBuffer(list_);
-}
-
-std::uint16_t Blocks::Word(int i, std::uint32_t k) const {
-    std::uint16_t w;
-    std::memcpy(&w, static_cast<const unsigned char*>(slots_[std::size_t(i)]->header->data) + 2 * k,
-                2);
-    return w;
-}
-
-std::uint32_t Blocks::Entry(int i, std::uint32_t k) const {
-    std::uint32_t e;
-    std::memcpy(&e, static_cast<const unsigned char*>(slots_[std::size_t(i)]->header->data) + 4 * k,
-                4);
-    return e;
-}
+    : vt::BufferList(count, bytes, false, firstNumber),
+      overlapped_(std::make_unique<vp::Overlapped[]>(std::size_t(count))) {}
 
 std::uint32_t Blocks::Queue(Device& dev, int i, std::uint32_t code) {
     BufferHeader& h = header(i);
@@ -82,13 +52,7 @@ void Blocks::QueueAll(Device& dev, std::uint32_t code) {
 
 std::uint32_t Blocks::Rearm(Device& dev, int i, std::uint32_t code) {
     BufferHeader& h = header(i);
-    h.count1 = 0;
-    h.count2 = 0;
-    h.position1 = nullptr;
-    h.position2 = nullptr;
-    h.statusFlags = VORN_BUFFER_STATUS_ARMED;
-    h.errorFlags = 0;
-    std::atomic_ref<std::int32_t>(h.doneFlag).store(0, std::memory_order_release);
+    vorn::RearmHeader(h);
     return dev.SendInt(code, h.bufferNumber);
 }
 
@@ -112,19 +76,13 @@ DrvAdcRecord MakeAdcRecord(const AdcSetup& s) {
     r.packedData = s.packed;
     r.clockSource = 1210;
     r.clockRate = s.rate;
-    r.timebase = 0;
-    r.clockDivider = -(1000000 / s.rate);
+    const DrvClockDivider clock = DrvEncodeClock(s.rate, false);
+    r.timebase = clock.timebase;
+    r.clockDivider = clock.divider;
     return r;
 }
 
-SimTest::SimTest()
-    : kernelPath_("VORN_KERNEL_PATH", std::string(VORN_TEST_BIN_DIR)),
-      model_("VORN_SIM_MODEL", std::nullopt), deviceModel_("VORN_SIM_MODEL_VORNDM32", std::nullopt),
-      pacing_("VORN_SIM_PACING", std::nullopt),
-      devicePacing_("VORN_SIM_PACING_VORNDM32", std::nullopt) {
-    VornSimReset();
-    VornSimSetPacing(kName, VORN_SIM_PACE_STEP);
-}
+SimTest::SimTest() : simulator_(std::string(VORN_TEST_BIN_DIR)) {}
 
 SimTest::~SimTest() {
     VornSimReset();

@@ -1,5 +1,6 @@
 // Helpers of the simulator tests: raw requests through the platform's device layer, data
-// blocks made by Tlxgrm, and a fixture that gives every test a fresh simulator.
+// blocks made by Tlxgrm with their queue requests, and a fixture that gives every test a fresh
+// simulator (the simulated road's, roadutil.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "testutil.h"
+#include "roadutil.h"
 #include "tlxgrm.h"
 #include "vorndm32.h"
 #include "vornplat/device.h"
@@ -19,7 +20,7 @@
 namespace simtest {
 
 constexpr const char* kPath = "\\\\.\\vorndm32";
-constexpr const char* kName = "vorndm32";
+constexpr const char* kName = vt::kSimName;
 
 // An open device, closed at destruction (which cancels whatever it still has queued).
 class Device {
@@ -44,21 +45,13 @@ class Device {
     vp::Handle handle_;
 };
 
-// Data blocks of one Tlxgrm list (filled with 0xEE), each described by a BufferHeader
-// numbered firstNumber + i, with the overlapped record of its queue request.
-class Blocks {
+// Data blocks of one Tlxgrm list (vt::BufferList, numbered from 100, ending in null), each
+// with the overlapped record of its queue request.
+class Blocks : public vt::BufferList {
   public:
     Blocks(int count, std::uint32_t bytes, std::int32_t firstNumber = 100);
-    ~Blocks();
-    Blocks(const Blocks&) = delete;
-    Blocks& operator=(const Blocks&) = delete;
 
-    int count() const { return int(slots_.size()); }
-    BufferHeader& header(int i) { return *slots_[std::size_t(i)]->header; }
-    void* data(int i) { return slots_[std::size_t(i)]->header->data; }
-    vp::Overlapped& overlapped(int i) { return slots_[std::size_t(i)]->overlapped; }
-    std::uint16_t Word(int i, std::uint32_t k) const;
-    std::uint32_t Entry(int i, std::uint32_t k) const;
+    vp::Overlapped& overlapped(int i) { return overlapped_[std::size_t(i)]; }
 
     // Sends the queue request of block i; the last error (997 when it pends).
     std::uint32_t Queue(Device& dev, int i, std::uint32_t code = DrvIoAdcQueueBuffer);
@@ -70,12 +63,7 @@ class Blocks {
     std::uint32_t Status(int i) { return overlapped(i).status.load(); }
 
   private:
-    struct Slot {
-        BufferHeader* header = nullptr;
-        vp::Overlapped overlapped;
-    };
-    BufferNode* list_;
-    std::vector<std::unique_ptr<Slot>> slots_;
+    std::unique_ptr<vp::Overlapped[]> overlapped_;
 };
 
 // Takes every count of a semaphore without waiting and returns how many there were.
@@ -106,7 +94,7 @@ class SimTest : public vt::WindowsDirTest {
     VornSimStats Stats(int ldev = 0);
 
   private:
-    vt::ScopedEnv kernelPath_, model_, deviceModel_, pacing_, devicePacing_;
+    vt::FreshSimulator simulator_;
     std::vector<vp::Handle> semaphores_;
 };
 

@@ -11,6 +11,7 @@
  *
  * `doneFlag` is handed between the driver's notification thread and the application's
  * thread; C++ code reads and writes it with std::atomic_ref (release stores, acquire loads).
+ * C++20 code re-arms a header with vorn::RearmHeader, the one place that knows the order.
  */
 #ifndef VORN_BUFREC_H
 #define VORN_BUFREC_H
@@ -70,6 +71,26 @@ static_assert(offsetof(BufferHeader, statusFlags) == 52);
 static_assert(offsetof(BufferHeader, errorFlags) == 56);
 static_assert(offsetof(BufferHeader, bufferNumber) == 60);
 static_assert(offsetof(BufferHeader, sequenceNumber) == 64);
+
+#if __cplusplus >= 202002L
+#include <atomic>
+#include <cstdint>
+
+// Arms a header again for the kernel side, as the core library does for the application and
+// the driver does for an output that recycles its buffers. The done flag goes last, by a
+// release store: a thread that reads it 0 with an acquire load reads the rest armed too.
+namespace vorn {
+inline void RearmHeader(BufferHeader& h) noexcept {
+    h.count1 = 0;
+    h.count2 = 0;
+    h.position1 = nullptr;
+    h.position2 = nullptr;
+    h.statusFlags = VORN_BUFFER_STATUS_ARMED;
+    h.errorFlags = 0;
+    std::atomic_ref<std::int32_t>(h.doneFlag).store(0, std::memory_order_release);
+}
+} // namespace vorn
+#endif
 #endif
 
 #endif /* VORN_BUFREC_H */

@@ -3,12 +3,10 @@
 #include <malloc.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "vornplat/handles.h"
 
@@ -42,16 +40,10 @@ std::string EnvironmentText(const Model& m) {
 
 } // namespace
 
-E2eTest::E2eTest()
-    : model_("VORN_SIM_MODEL", std::nullopt), deviceModel_("VORN_SIM_MODEL_VORNDM32", std::nullopt),
-      pacing_("VORN_SIM_PACING", std::nullopt),
-      devicePacing_("VORN_SIM_PACING_VORNDM32", std::nullopt), baseThreads_(vp::ThreadsRunning()),
-      baseTasks_(ProcessThreads()) {
+E2eTest::E2eTest() : baseThreads_(vp::ThreadsRunning()), baseTasks_(ProcessThreads()) {
     for (const auto& entry : std::filesystem::directory_iterator(VORN_SAMPLES_DIR))
         if (entry.is_regular_file())
             std::filesystem::copy_file(entry.path(), dir().File(entry.path().filename().string()));
-    VornSimReset();
-    VornSimSetPacing(kSim, VORN_SIM_PACE_STEP);
 }
 
 E2eTest::~E2eTest() {
@@ -121,62 +113,6 @@ std::size_t HeapInUse() {
 #else
     return mallinfo2().uordblks;
 #endif
-}
-
-bool WaitUntil(const std::function<bool()>& pred, std::uint32_t ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return pred();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
-
-// ---- notices of method 3 -------------------------------------------------------------------
-
-namespace {
-std::mutex gNoticesUse; // held while a callback uses the current recorder
-Notices* gNotices = nullptr;
-} // namespace
-
-Notices::Notices() {
-    std::lock_guard lock(gNoticesUse);
-    gNotices = this;
-}
-
-Notices::~Notices() {
-    std::lock_guard lock(gNoticesUse);
-    gNotices = nullptr;
-}
-
-void Notices::Callback(int bufferNumber, BufferHeader* header, int sequenceNumber, int reserved) {
-    std::lock_guard use(gNoticesUse);
-    Notices* self = gNotices;
-    if (!self) return;
-    const Notice notice{bufferNumber, header, sequenceNumber, reserved,
-                        header ? std::atomic_ref<std::int32_t>(header->statusFlags).load() : 0};
-    {
-        std::lock_guard lock(self->mutex_);
-        self->notices_.push_back(notice);
-    }
-    self->changed_.notify_all();
-    if (self->onNotice) self->onNotice(notice);
-}
-
-std::vector<Notices::Notice> Notices::All() {
-    std::lock_guard lock(mutex_);
-    return notices_;
-}
-
-std::size_t Notices::Count() {
-    std::lock_guard lock(mutex_);
-    return notices_.size();
-}
-
-bool Notices::WaitFor(std::size_t n, std::uint32_t ms) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(ms),
-                             [&] { return notices_.size() >= n; });
 }
 
 // ---- the application's checks -------------------------------------------------------------

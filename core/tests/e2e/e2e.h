@@ -6,21 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <cstdint>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "testutil.h"
+#include "roadutil.h"
 #include "tlxcore.h"
 #include "vornsim.h"
 
 namespace e2e {
 
-constexpr const char* kSim = "vorndm32";
-constexpr std::uint32_t kWaitMs = 10000;
+constexpr const char* kSim = vt::kSimName;
+constexpr std::uint32_t kWaitMs = vt::kRoadWaitMs;
 constexpr int kAdc = 0; // logical device numbers of the simulator's streams
 constexpr int kDac0 = 16;
 
@@ -55,9 +52,9 @@ class E2eTest : public vt::WindowsDirTest {
     int baseThreads() const { return baseThreads_; }
 
   private:
-    vt::ScopedEnv model_, deviceModel_, pacing_, devicePacing_;
     int baseThreads_;
     int baseTasks_;
+    vt::FreshSimulator simulator_;
 };
 
 // A ListStruct holding a text.
@@ -70,38 +67,9 @@ int SetBuffers(int handle, int count, int samples, bool circular, double hertz =
 int ProcessThreads();
 // Bytes the C heap has handed out and not taken back (0 where a sanitizer owns the heap).
 std::size_t HeapInUse();
-// Waits until pred holds or ms pass; the last value of pred.
-bool WaitUntil(const std::function<bool()>& pred, std::uint32_t ms = kWaitMs);
 
-// The buffer-done notices of method 3, as the callback receives them. One recorder is current
-// at a time (the callback has no context argument); its destruction waits for a call under
-// way.
-class Notices {
-  public:
-    struct Notice {
-        int bufferNumber;
-        BufferHeader* header;
-        int sequenceNumber;
-        int reserved;
-        int statusFlags; // the header's status word when the notice came
-    };
-    Notices();
-    ~Notices();
-    Notices(const Notices&) = delete;
-    Notices& operator=(const Notices&) = delete;
-
-    static void Callback(int bufferNumber, BufferHeader* header, int sequenceNumber, int reserved);
-    // Runs on the notification thread after each notice is recorded.
-    std::function<void(const Notice&)> onNotice;
-    std::vector<Notice> All();
-    std::size_t Count();
-    bool WaitFor(std::size_t n, std::uint32_t ms = kWaitMs);
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Notice> notices_;
-};
+using vt::Notices;
+using vt::WaitUntil;
 
 // What the application checks of every buffer it is handed, through TX_ calls, before it
 // returns it: done, filled, in its place in the run, and holding the simulator's samples of

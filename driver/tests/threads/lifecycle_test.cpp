@@ -14,9 +14,9 @@
 namespace {
 
 using drvtest::BufferList;
-using drvtest::CallbackRecorder;
 using drvtest::DrvTest;
 using drvtest::kName;
+using drvtest::Notices;
 using drvtest::WaitUntil;
 
 class LifecycleTest : public DrvTest {
@@ -26,7 +26,7 @@ class LifecycleTest : public DrvTest {
         EXPECT_EQ(_DRV_SetCycleMode(bh, ld, cycleMode), 1);
         EXPECT_EQ(_DRV_SetClkSource(bh, ld, 1210, 100000.0, 1), 1);
         EXPECT_EQ(_DRV_SetBufferNotifyMethod(bh, ld, vorn::kNotifyCallback), 1);
-        EXPECT_EQ(_DRV_SetBufferCallBackFunc(bh, ld, &CallbackRecorder::Callback), 1);
+        EXPECT_EQ(_DRV_SetBufferCallBackFunc(bh, ld, &Notices::Callback), 1);
         EXPECT_EQ(_DRV_SetBuffers(bh, ld, buffers.head()), 1);
         return bh;
     }
@@ -38,12 +38,12 @@ class LifecycleTest : public DrvTest {
 TEST_F(LifecycleTest, AThousandStartStopAndInitialisationCycles) {
     for (int ld : {0, 16}) {
         SCOPED_TRACE(ld);
-        CallbackRecorder recorder;
+        Notices recorder;
         std::atomic<int> cycle{0};
         std::atomic<int> foreign{0};
         std::vector<int> perCycle(1000, 0);
         std::vector<int> sequences;
-        recorder.onCall = [&](const CallbackRecorder::Call& c) {
+        recorder.onNotice = [&](const Notices::Notice& c) {
             const int now = cycle.load();
             if (now < 0 || now >= 1000) {
                 foreign.fetch_add(1);
@@ -72,7 +72,7 @@ TEST_F(LifecycleTest, AThousandStartStopAndInitialisationCycles) {
             ASSERT_EQ(_DRV_StopDevice(bh, ld, 0, 0), 1);
             // After the stop no notice of this cycle may come any more.
             cycle.store(-1);
-            seen = recorder.Calls().size();
+            seen = recorder.All().size();
             if (n % 2 == 0) {
                 ASSERT_EQ(perCycle[std::size_t(n)], fills) << n;
             }
@@ -99,11 +99,11 @@ TEST_F(LifecycleTest, AThousandStartStopAndInitialisationCycles) {
 // fault, so this runs many starts; it never fails on a sound driver.)
 TEST_F(LifecycleTest, AStartOnARunningInputNumbersTheNewRunFromZero) {
     constexpr int kBuffers = 3, kStarts = 3000;
-    CallbackRecorder recorder;
+    Notices recorder;
     BufferList& buffers = NewBuffers(kBuffers, 64, true);
     std::atomic<int> misplaced{0}, handedBack{0};
     int bh = -1;
-    recorder.onCall = [&](const CallbackRecorder::Call& c) {
+    recorder.onNotice = [&](const Notices::Notice& c) {
         const int index = buffers.IndexOf(c.header);
         if (index < 0 || c.sequenceNumber % kBuffers != index) misplaced.fetch_add(1);
         if (index < 0) return;
@@ -127,11 +127,11 @@ TEST_F(LifecycleTest, AStartOnARunningInputNumbersTheNewRunFromZero) {
 }
 
 TEST_F(LifecycleTest, ReleaseWaitsForABlockedCallback) {
-    CallbackRecorder recorder;
+    Notices recorder;
     std::promise<void> unblock;
     std::shared_future<void> unblocked = unblock.get_future().share();
     std::atomic<bool> inside{false}, returned{false};
-    recorder.onCall = [&](const CallbackRecorder::Call&) {
+    recorder.onNotice = [&](const Notices::Notice&) {
         inside.store(true);
         unblocked.wait();
     };
@@ -155,10 +155,10 @@ TEST_F(LifecycleTest, ReleaseWaitsForABlockedCallback) {
 }
 
 TEST_F(LifecycleTest, ACallbackStopsItsOwnDevice) {
-    CallbackRecorder recorder;
+    Notices recorder;
     std::atomic<int> stopResult{0};
     int bh = -1;
-    recorder.onCall = [&](const CallbackRecorder::Call& c) {
+    recorder.onNotice = [&](const Notices::Notice& c) {
         if (c.sequenceNumber == 1) stopResult.store(_DRV_StopDevice(bh, 0, 0, 0));
     };
     BufferList& buffers = NewBuffers(4, 64, true);
@@ -169,19 +169,19 @@ TEST_F(LifecycleTest, ACallbackStopsItsOwnDevice) {
     EXPECT_EQ(stopResult.load(), 1);
     EXPECT_EQ(_DRV_GetDevStatus(bh, 0, 1), 0);
     EXPECT_EQ(VornSimStep(kName, 0, 2), 0) << "the kernel stopped";
-    EXPECT_EQ(recorder.Calls().size(), 2u);
+    EXPECT_EQ(recorder.All().size(), 2u);
     // And it starts again from the application's thread.
     ASSERT_EQ(_DRV_StartDevice(bh, 0), 1);
     ASSERT_EQ(VornSimStep(kName, 0, 1), 1);
     ASSERT_TRUE(recorder.WaitFor(3));
-    EXPECT_EQ(recorder.Calls()[2].sequenceNumber, 0);
+    EXPECT_EQ(recorder.All()[2].sequenceNumber, 0);
 }
 
 TEST_F(LifecycleTest, ACallbackReleasesItsOwnDevice) {
-    CallbackRecorder recorder;
+    Notices recorder;
     std::atomic<int> releaseResult{0};
     int bh = -1;
-    recorder.onCall = [&](const CallbackRecorder::Call&) {
+    recorder.onNotice = [&](const Notices::Notice&) {
         releaseResult.store(_DRV_DriverMain(bh, 105, 0, nullptr));
     };
     BufferList& buffers = NewBuffers(2, 64, true);
@@ -199,13 +199,13 @@ TEST_F(LifecycleTest, ACallbackReleasesItsOwnDevice) {
 // A thread whose device was released from its own callback is still in this library until its
 // callback returns: closing the board (after which the library may be unloaded) waits for it.
 TEST_F(LifecycleTest, BoardCloseWaitsForAThreadReleasedByItsOwnCallback) {
-    CallbackRecorder recorder;
+    Notices recorder;
     std::promise<void> unblock;
     std::shared_future<void> unblocked = unblock.get_future().share();
     std::atomic<int> releaseResult{0};
     std::atomic<bool> closed{false};
     int bh = -1;
-    recorder.onCall = [&](const CallbackRecorder::Call&) {
+    recorder.onNotice = [&](const Notices::Notice&) {
         releaseResult.store(_DRV_DriverMain(bh, 105, 0, nullptr));
         unblocked.wait();
     };
@@ -228,7 +228,7 @@ TEST_F(LifecycleTest, BoardCloseWaitsForAThreadReleasedByItsOwnCallback) {
 }
 
 TEST_F(LifecycleTest, SingleBufferTransfer) {
-    CallbackRecorder recorder;
+    Notices recorder;
     BufferList& one = NewBuffers(1, 64);
     BufferList& two = NewBuffers(2, 64);
     BufferList& big = NewBuffers(1, 4096);
@@ -254,7 +254,7 @@ TEST_F(LifecycleTest, SingleBufferTransfer) {
     // The start carries the block, which is filled before the start returns.
     ASSERT_EQ(_DRV_StartDevice(bh, 0), 1);
     ASSERT_TRUE(recorder.WaitFor(1));
-    EXPECT_EQ(recorder.Calls()[0].header, &one.header(0));
+    EXPECT_EQ(recorder.All()[0].header, &one.header(0));
     EXPECT_EQ(one.header(0).statusFlags, VORN_BUFFER_STATUS_DONE);
     EXPECT_EQ(_DRV_ClearBufferDoneFlag(bh, 0, &one.header(0)), 1);
 

@@ -9,9 +9,9 @@
 namespace {
 
 using drvtest::BufferList;
-using drvtest::CallbackRecorder;
 using drvtest::DrvTest;
 using drvtest::kName;
+using drvtest::Notices;
 using drvtest::WaitUntil;
 
 constexpr std::uint32_t kMessage = vp::kWmUser + 101;
@@ -100,13 +100,13 @@ TEST_F(NotifyTest, CallbackPerBufferOnCircularAndNullEndedLists) {
     for (bool circular : {true, false}) {
         SCOPED_TRACE(circular ? "circular" : "null-ended");
         VornSimSetPacing(kName, circular ? VORN_SIM_PACE_FAST : VORN_SIM_PACE_STEP);
-        CallbackRecorder recorder;
+        Notices recorder;
         BufferList& buffers = NewBuffers(3, 128, circular, 5);
         const int bh = PrepareInput(buffers, vorn::kNotifyCallback, circular ? 2 : 0);
-        ASSERT_EQ(_DRV_SetBufferCallBackFunc(bh, 0, &CallbackRecorder::Callback), 1);
+        ASSERT_EQ(_DRV_SetBufferCallBackFunc(bh, 0, &Notices::Callback), 1);
         if (circular) {
             // The application hands each buffer back from its callback.
-            recorder.onCall = [&, bh](const CallbackRecorder::Call& c) {
+            recorder.onNotice = [&, bh](const Notices::Notice& c) {
                 buffers.ResetHeader(buffers.IndexOf(c.header));
                 _DRV_ClearBufferDoneFlag(bh, 0, c.header);
             };
@@ -122,7 +122,7 @@ TEST_F(NotifyTest, CallbackPerBufferOnCircularAndNullEndedLists) {
             EXPECT_EQ(VornSimStep(kName, 0, 1), 0) << "nothing more to fill";
         }
         ASSERT_EQ(_DRV_StopDevice(bh, 0, 0, 0), 1);
-        const std::vector<CallbackRecorder::Call> calls = recorder.Calls();
+        const std::vector<Notices::Notice> calls = recorder.All();
         ASSERT_GE(calls.size(), expected);
         if (!circular) {
             EXPECT_EQ(calls.size(), expected);
@@ -138,10 +138,10 @@ TEST_F(NotifyTest, CallbackPerBufferOnCircularAndNullEndedLists) {
 }
 
 TEST_F(NotifyTest, AnErrorBufferEndsTheRun) {
-    CallbackRecorder recorder;
+    Notices recorder;
     BufferList& buffers = NewBuffers(4, 64, true);
     const int bh = PrepareInput(buffers, vorn::kNotifyCallback, 2);
-    ASSERT_EQ(_DRV_SetBufferCallBackFunc(bh, 0, &CallbackRecorder::Callback), 1);
+    ASSERT_EQ(_DRV_SetBufferCallBackFunc(bh, 0, &Notices::Callback), 1);
     ASSERT_EQ(VornSimInjectBufferError(kName, 0, 1, 0x20), 1);
     ASSERT_EQ(_DRV_StartDevice(bh, 0), 1);
     EXPECT_EQ(VornSimStep(kName, 0, 4), 2);
@@ -152,7 +152,7 @@ TEST_F(NotifyTest, AnErrorBufferEndsTheRun) {
     EXPECT_EQ(buffers.header(1).errorFlags, 0x20);
     EXPECT_EQ(_DRV_GetDoneBufferPtr(bh, 0), nullptr);
     EXPECT_EQ(_DRV_GetDoneBufferPtr(bh, 0), nullptr);
-    EXPECT_EQ(recorder.Calls().size(), 2u);
+    EXPECT_EQ(recorder.All().size(), 2u);
 }
 
 TEST_F(NotifyTest, OutputsRecycleInMethodFiveAndTheInputDoesNot) {
@@ -198,10 +198,10 @@ TEST_F(NotifyTest, AMessageThatCannotBePostedEndsTheRunWithTheBoardError) {
 }
 
 TEST_F(NotifyTest, AFailedStartLeavesTheDeviceStopped) {
-    CallbackRecorder recorder;
+    Notices recorder;
     BufferList& buffers = NewBuffers(2, 64, true);
     const int bh = PrepareInput(buffers, vorn::kNotifyCallback, 2);
-    ASSERT_EQ(_DRV_SetBufferCallBackFunc(bh, 0, &CallbackRecorder::Callback), 1);
+    ASSERT_EQ(_DRV_SetBufferCallBackFunc(bh, 0, &Notices::Callback), 1);
     VornSimFailRequest(kName, DrvIoAdcStart, 31, 1);
     EXPECT_EQ(_DRV_StartDevice(bh, 0), QBXE_REQUEST_FAILED);
     EXPECT_EQ(_DRV_GetDevStatus(bh, 0, 1), 0);
@@ -210,7 +210,7 @@ TEST_F(NotifyTest, AFailedStartLeavesTheDeviceStopped) {
     EXPECT_EQ(_DRV_GetDevStatus(bh, 0, 1), 1);
     ASSERT_EQ(VornSimStep(kName, 0, 1), 1);
     ASSERT_TRUE(recorder.WaitFor(1));
-    EXPECT_EQ(recorder.Calls()[0].sequenceNumber, 0);
+    EXPECT_EQ(recorder.All()[0].sequenceNumber, 0);
 }
 
 TEST_F(NotifyTest, FailedConfigureAndQueueKeepTheSystemError) {

@@ -50,8 +50,7 @@ class PacingTest : public simtest::SimTest {
     // Waits until the run has stalled `count` times (the pacing thread then sleeps until the
     // block at its cursor is re-armed).
     void WaitForStalls(std::uint64_t count) {
-        for (int i = 0; i < 10000 && Stats().stalls < count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        vt::WaitUntil([&] { return Stats().stalls >= count; });
         ASSERT_GE(Stats().stalls, count);
     }
 
