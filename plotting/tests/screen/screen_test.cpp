@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <clocale>
 #include <functional>
@@ -144,9 +145,16 @@ TEST_P(ScreenTest, OpensWhollyOnTheScreen) {
     const QRect outer = window->frameGeometry(), inner = window->geometry();
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    const QSize whole = window->maximumSize();
-    if (whole.boundedTo(RoomIn(area, frame)) == whole) {
-        EXPECT_EQ(window->size(), whole) << "where it fits, it opens whole";
+    const QSize room = RoomIn(area, frame);
+    const QSize whole(body->width(), body->height() + window->height() - area2->height());
+    if (whole.boundedTo(room) == whole) {
+        EXPECT_GE(view.width(), body->width()) << "where it fits, it opens whole";
+        EXPECT_GE(view.height(), body->height()) << "where it fits, it opens whole";
+    }
+    const int bar = area2->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area2);
+    if (body->width() + bar <= room.width()) {
+        EXPECT_EQ(area2->horizontalScrollBar()->maximum(), 0)
+            << "room for the vertical bar beside the body";
     }
 }
 
