@@ -7,11 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <ftw.h>
 #include <mutex>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -87,52 +84,11 @@ Reference<uno::XComponentContext> LocalContext() {
     return context ? *context : Reference<uno::XComponentContext>();
 }
 
-// A fresh folder for a private profile, readable only by the user.
-std::string MakeProfileDir() {
+// A fresh folder for a private profile or temporary files, readable only by the user.
+std::string MakeFolder() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kurvo-calc-XXXXXX";
     return ::mkdtemp(pattern.data()) ? pattern : "";
-}
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
-    ::remove(path);
-    return 0;
-}
-
-// Starts the program in a process group of its own, so that every process it starts can be
-// ended with it; its standard streams go nowhere and it inherits no other descriptor. A bound
-// child is killed by the system when the thread that started it ends, however that ends.
-pid_t Spawn(const std::vector<std::string>& args, bool bound) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid < 0) return 0;
-    if (pid > 0) {
-        ::setpgid(pid, pid); // as the child does: the group exists before either goes on
-        return pid;
-    }
-    // The child of a process with threads: only calls that are safe after fork until exec.
-    ::setpgid(0, 0);
-    if (bound && (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)) ::_exit(127);
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    for (int s = 1; s < NSIG; ++s)
-        ::sigaction(s, &byDefault, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    const int null = ::open("/dev/null", O_RDWR);
-    if (null >= 0) {
-        ::dup2(null, 0);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-    }
-    ::close_range(3, ~0U, 0);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
 }
 
 // The office program itself beside the launcher script: started directly it can be bound to
@@ -142,22 +98,6 @@ std::string OfficeBinary(const std::string& program) {
     if (!::realpath(program.c_str(), real)) return "";
     const std::string binary = DirOf(real) + "/soffice.bin";
     return IsFile(binary) && ::access(binary.c_str(), X_OK) == 0 ? binary : "";
-}
-
-// A headless Calc has no user to leave it to: it ends with the program at the latest. Kept
-// apart from the office objects, as plain values that an exit handler may use.
-struct HeadlessChild {
-    std::atomic<pid_t> pid{0};
-};
-HeadlessChild& TheHeadlessChild() {
-    static auto* child = new HeadlessChild;
-    return *child;
-}
-void KillHeadlessChild() {
-    const pid_t pid = TheHeadlessChild().pid.exchange(0);
-    if (pid <= 0) return;
-    ::kill(-pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
 }
 
 struct Running {
@@ -177,47 +117,43 @@ HResult Office::Start(const CalcOptions& options, std::shared_ptr<Office>* resul
     if (!local.is() || options.program.empty()) return kCoEClassString;
 
     std::shared_ptr<Office> office(new Office);
+    OfficeProcess::Options run;
+    // A profile of its own unless one is given, and a folder of its own for its temporary
+    // files (in the profile made for it): both go once it has ended.
     std::string profile = options.profile;
     if (profile.empty()) {
-        profile = MakeProfileDir();
+        profile = MakeFolder();
         if (profile.empty()) return kCoEServerExecFailure;
-        office->profileDir_ = profile;
+        run.folders.push_back(profile);
+        run.tmp = profile + "/tmp";
+    } else {
+        run.tmp = MakeFolder();
+        if (run.tmp.empty()) return kCoEServerExecFailure;
+        run.folders.push_back(run.tmp);
     }
     static std::atomic<int> serial{0};
     const std::string pipe =
         "kurvo_calc_" + std::to_string(::getpid()) + "_" + std::to_string(serial++);
-    office->pipe_ = pipe;
-    std::vector<std::string> args = {options.program,
-                                     "-env:UserInstallation=" + ToUtf8(FileUrl(profile)),
-                                     "--norestore",
-                                     "--nologo",
-                                     "--nodefault",
-                                     "--nolockcheck",
-                                     "--accept=pipe,name=" + pipe + ";urp;"};
+    // An office that did not end by itself leaves the socket of its pipe behind.
+    run.socket = "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipe;
+    run.args = {options.program,
+                "-env:UserInstallation=" + ToUtf8(FileUrl(profile)),
+                "--norestore",
+                "--nologo",
+                "--nodefault",
+                "--nolockcheck",
+                "--accept=pipe,name=" + pipe + ";urp;"};
     // A headless Calc has no user to be left to: it is bound to this process and ends with it
     // also when the process crashes or is killed. It is started without the launcher, and
     // started again when it exits asking for that (it does so once with a new profile).
     const std::string binary = options.headless ? OfficeBinary(options.program) : "";
-    if (!binary.empty()) args[0] = binary;
-    if (options.headless) args.insert(args.begin() + 2, {"--headless", "--invisible"});
+    if (!binary.empty()) run.args[0] = binary;
+    if (options.headless) run.args.insert(run.args.begin() + 2, {"--headless", "--invisible"});
+    run.bound = !binary.empty();
+    run.headless = options.headless;
     office->headless_ = options.headless;
-    int launches = 0;
-    const auto launch = [&] {
-        ++launches;
-        office->exited_ = false;
-        office->pid_ = Spawn(args, !binary.empty());
-        if (office->pid_ <= 0) {
-            office->exited_ = true;
-            return false;
-        }
-        if (options.headless) {
-            static std::once_flag atExit;
-            std::call_once(atExit, [] { std::atexit(KillHeadlessChild); });
-            TheHeadlessChild().pid = office->pid_;
-        }
-        return true;
-    };
-    if (!launch()) return kCoEServerExecFailure;
+    office->process_ = OfficeProcess::Start(std::move(run));
+    int launches = 1;
 
     try {
         const Reference<connection::XConnector> connector = connection::Connector::create(local);
@@ -227,11 +163,14 @@ HResult Office::Start(const CalcOptions& options, std::shared_ptr<Office>* resul
             try {
                 link = connector->connect(ToOUString("pipe,name=" + pipe));
             } catch (const connection::NoConnectException&) {
-                const bool again = office->Exited() && !binary.empty() && launches < 3 &&
-                                   WIFEXITED(office->status_) &&
-                                   WEXITSTATUS(office->status_) == kExitRestart;
-                if (again && !launch()) return kCoEServerExecFailure;
-                if (!again && (office->Exited() || std::chrono::steady_clock::now() > deadline)) {
+                int status = 0;
+                const bool exited = office->Exited(&status);
+                const bool again = exited && !binary.empty() && launches < 3 && WIFEXITED(status) &&
+                                   WEXITSTATUS(status) == kExitRestart;
+                if (again) {
+                    ++launches;
+                    if (!office->process_->Restart()) return kCoEServerExecFailure;
+                } else if (exited || std::chrono::steady_clock::now() > deadline) {
                     office->WaitOrKill(0);
                     return kCoEServerExecFailure;
                 }
@@ -262,23 +201,11 @@ HResult Office::Start(const CalcOptions& options, std::shared_ptr<Office>* resul
 
 Office::~Office() {
     // Ended or left to the user before; only the profile of a process that is gone goes.
-    if (exited_) RemoveProfile();
+    if (process_ && process_->Ended()) process_->RemoveLeftovers();
 }
 
-bool Office::Exited() {
-    if (exited_) return true;
-    if (::waitpid(pid_, &status_, WNOHANG) == pid_) Gone();
-    return exited_;
-}
-
-void Office::Gone() {
-    exited_ = true;
-    if (TheHeadlessChild().pid == pid_) TheHeadlessChild().pid = 0;
-    // An office that did not end by itself leaves the socket of its pipe behind.
-    const std::string socket = "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipe_;
-    struct stat st {};
-    if (::lstat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid())
-        ::unlink(socket.c_str());
+bool Office::Exited(int* status) {
+    return !process_ || process_->Ended(status);
 }
 
 bool Office::Alive() {
@@ -292,21 +219,7 @@ bool Office::Alive() {
 }
 
 void Office::WaitOrKill(int milliseconds) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!Exited() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (Exited()) return;
-    // The group still has its leader, so its id names no one else.
-    ::kill(-pid_, SIGKILL);
-    ::waitpid(pid_, &status_, 0);
-    Gone();
-}
-
-void Office::RemoveProfile() {
-    if (profileDir_.empty()) return;
-    ::nftw(profileDir_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-    profileDir_.clear();
+    if (process_ && !process_->WaitEnd(milliseconds)) process_->Kill();
 }
 
 void Office::End() {
@@ -337,7 +250,7 @@ void Office::End() {
         WaitOrKill(kEndMilliseconds);
     }
     documents_.clear();
-    RemoveProfile();
+    if (process_) process_->RemoveLeftovers();
 }
 
 Reference<XSpreadsheetDocument> Office::NewDocument(bool hidden) {

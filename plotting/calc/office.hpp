@@ -13,6 +13,7 @@
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include "calcbridge.hpp"
+#include "process.hpp"
 
 namespace kurvo::calc {
 
@@ -42,24 +43,18 @@ class Office {
     // Spreadsheet documents open in the process, Kurvo's or not.
     int CountSpreadsheets();
 
-    pid_t Pid() const { return pid_; }
+    pid_t Pid() const { return process_ ? process_->Pid() : 0; }
     bool Headless() const { return headless_; }
     // Application objects alive on this process.
     int applications = 0;
 
   private:
     Office() = default;
-    bool Exited();
-    void Gone();
+    bool Exited(int* status = nullptr);
     void WaitOrKill(int milliseconds);
-    void RemoveProfile();
 
-    pid_t pid_ = 0;
-    bool exited_ = false;
-    int status_ = 0; // as waitpid tells it, once exited
+    std::shared_ptr<OfficeProcess> process_;
     bool headless_ = false;
-    std::string pipe_;
-    std::string profileDir_; // removed at the end when not empty (the profile was made here)
     Reference<com::sun::star::lang::XComponent> bridge_;
     Reference<uno::XComponentContext> context_;
     Reference<com::sun::star::frame::XDesktop2> desktop_;

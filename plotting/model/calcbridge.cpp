@@ -1,6 +1,8 @@
 #include "calcbridge.hpp"
 
+#include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -39,7 +41,31 @@ std::string Which(const std::string& name) {
     return "";
 }
 
+bool Set(const char* name) {
+    return !Env(name).empty();
+}
+
+// The libraries of the office's window toolkits (X11, GTK, Qt, KDE) begin so.
+constexpr const char* kToolkitPrefix = "libvclplug_";
+
 } // namespace
+
+bool CalcCanShowWindows(const std::string& program) {
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return false;
+    if (Env("SAL_USE_VCLPLUGIN") == "svp") return false; // drawing without a screen
+    char real[PATH_MAX];
+    if (program.empty() || !::realpath(program.c_str(), real)) return true;
+    std::string dir = real;
+    dir.erase(dir.rfind('/'));
+    if (!IsExecutableFile(dir + "/soffice.bin")) return true; // not an office's own folder
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder) return true;
+    bool toolkit = false;
+    while (const dirent* entry = ::readdir(folder))
+        toolkit = toolkit || std::string(entry->d_name).rfind(kToolkitPrefix, 0) == 0;
+    ::closedir(folder);
+    return toolkit;
+}
 
 std::string FindCalcProgram() {
     const std::string chosen = Env("VORN_CALC_PROGRAM");
@@ -96,6 +122,7 @@ HResult CreateCalcApplication(DispatchPtr* application) {
     application->reset();
     const CalcOptions options = CalcOptionsFromEnvironment();
     if (options.program.empty()) return kCoEClassString;
+    if (!options.headless && !CalcCanShowWindows(options.program)) return kCoEServerExecFailure;
     const CalcBridgeApi* api = CalcBridge();
     if (!api) return kCoEClassString;
     return api->createApplication(options, application);

@@ -15,13 +15,19 @@ namespace kurvo {
 //   VORN_CALC_PROGRAM   the soffice program (a path, or a name looked up in PATH)
 //   VORN_CALC_HEADLESS  non-empty and not "0": Calc runs without any window
 //   VORN_CALC_PROFILE   folder of the private user profile; by default a new folder under
-//                       $TMPDIR that is removed when Kurvo ends Calc
+//                       $TMPDIR that is removed once Calc has ended, at the latest when
+//                       Kurvo ends (a Calc handed to the user keeps it while it runs)
 struct CalcOptions {
     std::string program; // empty: Calc is not installed
     bool headless = false;
     std::string profile;
 };
 CalcOptions CalcOptionsFromEnvironment();
+// Whether Calc, started with windows, can show them: a display to show them on, and a window
+// toolkit of the office beside the program (an office built without any, as the packages
+// without a GUI are, starts, but ends as soon as it shows a document). An office whose folder
+// does not tell is taken to have one.
+bool CalcCanShowWindows(const std::string& program);
 // The soffice program VORN_CALC_PROGRAM names, else the first of soffice and libreoffice in
 // PATH, else LibreOffice's usual place; empty when none is an executable file.
 std::string FindCalcProgram();
@@ -60,7 +66,8 @@ using CalcBridgeEntry = const CalcBridgeApi* (*)(int version);
 const CalcBridgeApi* CalcBridge(std::string* why = nullptr);
 
 // The built-in server of "Excel.Application": Calc started with the options of the
-// environment. kCoEClassString when Calc is not installed or the bridge cannot be loaded.
+// environment. kCoEClassString when Calc is not installed or the bridge cannot be loaded;
+// kCoEServerExecFailure, without starting it, when Calc is to show its windows and cannot.
 HResult CreateCalcApplication(DispatchPtr* application);
 
 } // namespace kurvo

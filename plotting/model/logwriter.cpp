@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "vornplat/files.h"
 
@@ -89,6 +92,21 @@ template <typename Sink> void Lines(const LogLayout& layout, const LogBuffer& b,
     }
 }
 
+// After a failed write: what stdio still holds is dropped (it would land after the cut), and a
+// regular file that took part of a line ends again on the last line it took whole.
+void CutToWholeLine(std::FILE* file, long long start, const std::vector<long long>& ends) {
+    ::__fpurge(file);
+    struct stat st {};
+    const int fd = ::fileno(file);
+    if (start < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    long long keep = start;
+    for (const long long end : ends) {
+        if (end > st.st_size) break;
+        keep = end;
+    }
+    if (st.st_size > keep) (void)::ftruncate(fd, off_t(keep));
+}
+
 } // namespace
 
 std::string TimeStamp(long long n, double samplePeriod, std::int64_t startSeconds,
@@ -118,11 +136,19 @@ std::string FormatLogBuffer(const LogLayout& layout, const LogBuffer& buffer) {
 
 bool WriteLogBuffer(std::FILE* file, const LogLayout& layout, const LogBuffer& buffer) {
     if (!file) return false;
+    const long long start = std::ftell(file);
+    std::vector<long long> ends; // where each line of the buffer ends in the file
+    long long at = start;
     bool ok = true;
     Lines(layout, buffer, [&](const std::string& line) {
-        ok = std::fwrite(line.data(), 1, line.size(), file) == line.size() && ok;
+        if (!ok) return;
+        ok = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+        at += static_cast<long long>(line.size());
+        ends.push_back(at);
     });
-    return std::fflush(file) == 0 && ok;
+    if (std::fflush(file) == 0 && ok) return true;
+    CutToWholeLine(file, start, ends);
+    return false;
 }
 
 std::string UserFilePath(const std::string& name) {
@@ -131,11 +157,27 @@ std::string UserFilePath(const std::string& name) {
 }
 
 std::FILE* OpenLogFile(const std::string& name) {
-    const int fd = vp::FileOpenFresh(UserFilePath(name).c_str());
+    const std::string path = UserFilePath(name);
+    struct stat st {};
+    if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+        !S_ISLNK(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+        return nullptr;
+    }
+    const int fd = vp::FileOpenFresh(path.c_str());
     if (fd < 0) return nullptr;
     std::FILE* file = ::fdopen(fd, "wb");
     if (!file) ::close(fd);
     return file;
+}
+
+bool LogFileAtName(std::FILE* file, const std::string& name) {
+    if (!file) return false;
+    struct stat opened {
+    }, named{};
+    if (::fstat(::fileno(file), &opened) != 0 || opened.st_nlink == 0) return false;
+    return ::stat(UserFilePath(name).c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
 }
 
 bool FinishLogFile(std::FILE* file) {

@@ -36,7 +36,9 @@ struct LogBuffer {
 // The text the buffer makes, lines ending in "\r\n".
 std::string FormatLogBuffer(const LogLayout& layout, const LogBuffer& buffer);
 // Appends the buffer to an open file, one write per line, then flushes; false when a write
-// failed.
+// failed. A file that took only part of the buffer (a full disk) is cut back to its last whole
+// line, so that programs reading the log never meet a broken last row; nothing more of the
+// buffer is written.
 bool WriteLogBuffer(std::FILE* file, const LogLayout& layout, const LogBuffer& buffer);
 
 // The path of a log or snapshot file the user named: a bare name is in the working folder, as
@@ -44,8 +46,13 @@ bool WriteLogBuffer(std::FILE* file, const LogLayout& layout, const LogBuffer& b
 std::string UserFilePath(const std::string& name);
 // Opens the log of a run: a fresh empty file takes the name at once, so that the log can be
 // watched as it grows; what stood there (a link too) is replaced, never written through. A file
-// the user may not write is refused. Null when it cannot be opened.
+// the user may not write is refused, and so is anything at the name that is no file (a folder,
+// a pipe or a device: opening a pipe would wait for a reader, and neither keeps the log). Null
+// when it cannot be opened.
 std::FILE* OpenLogFile(const std::string& name);
+// Whether the open log is still the file at its name: false once it was removed (with its
+// folder too), renamed away or replaced, since what is written into it then is lost.
+bool LogFileAtName(std::FILE* file, const std::string& name);
 // Flushes the log to the disk and closes it; false when some of it may be lost.
 bool FinishLogFile(std::FILE* file);
 

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "scrollbody.hpp"
+
 namespace {
 
 constexpr const char* kLabels[3] = {"Plot Title", "X Axis Title", "Y Axis Title"};
@@ -14,23 +16,22 @@ constexpr const char* kLabels[3] = {"Plot Title", "X Axis Title", "Y Axis Title"
 CCaptionsDlg::CCaptionsDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("CCaptionsDlg");
     setWindowTitle("Captions");
+    QWidget* body = kurvo::MakeScrollingBody(this);
     for (int t = 0; t < 3; ++t) {
-        auto* label = new QLabel(kLabels[t], this);
+        auto* label = new QLabel(kLabels[t], body);
         label->setGeometry(10, 12 + 35 * t, 90, 22);
-        edits_[t] = new QLineEdit(this);
+        edits_[t] = new QLineEdit(body);
         edits_[t]->setGeometry(100, 10 + 35 * t, 220, 24);
-        boxes_[t] = new QCheckBox("Specify", this);
+        boxes_[t] = new QCheckBox("Specify", body);
         boxes_[t]->setGeometry(330, 12 + 35 * t, 80, 22);
         connect(boxes_[t], &QCheckBox::clicked, this, &CCaptionsDlg::OnSpecify);
     }
     auto* ok = new QPushButton("OK", this);
-    ok->setGeometry(245, 120, 75, 23);
     ok->setDefault(true);
     auto* cancel = new QPushButton("Cancel", this);
-    cancel->setGeometry(330, 120, 75, 23);
+    kurvo::FinishScrollingBody(this, QSize(415, 115), {ok, cancel});
     connect(ok, &QPushButton::clicked, this, &CCaptionsDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CCaptionsDlg::reject);
-    setFixedSize(415, 155);
 }
 
 QLineEdit* CCaptionsDlg::Edit(int title) const {

@@ -4,6 +4,7 @@
 
 #include "kurvodlg.hpp"
 #include "qtprompts.hpp"
+#include "screenhold.hpp"
 
 namespace {
 
@@ -16,6 +17,7 @@ CKurvoDlg* TheMainDlg() {
 }
 
 bool CKurvoApp::InitInstance() {
+    kurvo::KeepWindowsOnScreen();
     CKurvoDlg dlg;
     kurvo::QtPrompts prompts(&dlg);
     kurvo::SetPrompts(&prompts);

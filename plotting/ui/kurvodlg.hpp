@@ -94,7 +94,8 @@ class CKurvoDlg : public CResizableDlg, public PlotSource {
 
   private:
     std::pair<kurvo::LogLayout, kurvo::LogBuffer> LogInput();
-    void CloseLogFile();
+    // Closes the log of a run; false when it did not keep all that was written.
+    bool CloseLogFile();
     void HandleLogWriteFailure();
 
     QLabel* banner_ = nullptr;
@@ -107,6 +108,7 @@ class CKurvoDlg : public CResizableDlg, public PlotSource {
     kurvo::KurvoAcquisition acq_;
     kurvo::MainSettings settings_;
     std::FILE* logFile_ = nullptr;
+    std::string logPath_; // the name the open log was made at
     std::unique_ptr<CMainBrdMenu> menu_;
     std::array<CPlotWindowDlg*, kurvo::kPlotWindows> plotWindows_{};
     std::string boardText_;

@@ -122,7 +122,9 @@ void CKurvoDlg::OnBufferDone(const BufferHeader* header) {
     for (CPlotWindowDlg* w : plotWindows_)
         if (w) w->Panel().PlotBuffer(acq_.Raw(), acq_.Volts());
     if (settings_.excelLogging) SendBufferToExcel();
-    if (settings_.logging && logFile_ && !WriteLogBuffer(logFile_)) HandleLogWriteFailure();
+    if (settings_.logging && logFile_ &&
+        (!WriteLogBuffer(logFile_) || !kurvo::LogFileAtName(logFile_, logPath_)))
+        HandleLogWriteFailure();
     if (acq_.FinishBuffer()) StopAcquisition();
 }
 
@@ -135,6 +137,7 @@ void CKurvoDlg::OnStartStop() {
     if (settings_.excelLogging && !StartExcel()) menu_->ClearExcelLogging();
     if (settings_.logging) {
         logFile_ = kurvo::OpenLogFile(settings_.logFileName);
+        logPath_ = settings_.logFileName;
         if (!logFile_) {
             if (Message("Warning: Cannot open logging file\n\nContinue?", Buttons::OkCancel,
                         Icon::Warning) != Answer::Ok)
@@ -166,21 +169,27 @@ void CKurvoDlg::StopAcquisition() {
     }
     banner_->hide();
     acq_.StopDevice();
-    CloseLogFile();
+    const bool logKept = CloseLogFile();
     excel_.GiveBack();
+    if (!logKept) HandleLogWriteFailure();
 }
 
-void CKurvoDlg::CloseLogFile() {
-    if (logFile_) kurvo::FinishLogFile(logFile_);
+bool CKurvoDlg::CloseLogFile() {
+    if (!logFile_) return true;
+    // Removed or renamed away since the last buffer: the run is lost as surely as on a full disk.
+    const bool atName = kurvo::LogFileAtName(logFile_, logPath_);
+    const bool finished = kurvo::FinishLogFile(logFile_);
     logFile_ = nullptr;
+    return atName && finished;
 }
 
-// A log that can no longer be written is not left to lose data without a word.
+// A log that can no longer keep what is written (a full disk, a file removed or renamed under
+// the run) is not left to lose data without a word.
 void CKurvoDlg::HandleLogWriteFailure() {
     CloseLogFile();
     banner_->hide();
     if (menu_) menu_->ClearLogging();
-    Message("Error writing logging file\n" + settings_.logFileName, Buttons::Ok, Icon::Warning);
+    Message("Error writing logging file\n" + logPath_, Buttons::Ok, Icon::Warning);
 }
 
 bool CKurvoDlg::WriteLogBuffer(std::FILE* file) {

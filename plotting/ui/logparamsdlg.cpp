@@ -9,12 +9,14 @@
 
 #include "kurvosettings.hpp"
 #include "prompts.hpp"
+#include "scrollbody.hpp"
 #include "vornplat/numbers.h"
 
 CLogParamsDlg::CLogParamsDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("CLogParamsDlg");
     setWindowTitle("Logging Parameters");
-    auto* stamps = new QGroupBox("Time Stamp", this);
+    QWidget* body = kurvo::MakeScrollingBody(this);
+    auto* stamps = new QGroupBox("Time Stamp", body);
     stamps->setGeometry(7, 7, 190, 90);
     enable_ = new QCheckBox("Enable", stamps);
     enable_->setGeometry(10, 22, 100, 22);
@@ -22,18 +24,16 @@ CLogParamsDlg::CLogParamsDlg(QWidget* parent) : QDialog(parent) {
     label->setGeometry(10, 55, 60, 22);
     intervalEdit_ = new QLineEdit(stamps);
     intervalEdit_->setGeometry(75, 53, 100, 24);
-    auto* format = new QGroupBox("File Format", this);
+    auto* format = new QGroupBox("File Format", body);
     format->setGeometry(205, 7, 160, 90);
     formatted_ = new QRadioButton("Formatted Text", format);
     formatted_->setGeometry(10, 22, 140, 22);
     comma_ = new QRadioButton("Comma Separated", format);
     comma_->setGeometry(10, 52, 140, 22);
     auto* ok = new QPushButton("OK", this);
-    ok->setGeometry(205, 105, 75, 23);
     ok->setDefault(true);
     auto* cancel = new QPushButton("Cancel", this);
-    cancel->setGeometry(290, 105, 75, 23);
-    setFixedSize(372, 136);
+    kurvo::FinishScrollingBody(this, QSize(372, 100), {ok, cancel});
     connect(ok, &QPushButton::clicked, this, &CLogParamsDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CLogParamsDlg::reject);
     connect(enable_, &QCheckBox::clicked, this, &CLogParamsDlg::OnEnable);

@@ -3,14 +3,50 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
 
+#include "scrollbody.hpp"
+
 using namespace kurvo;
 
 namespace {
+
+// The colour chooser as a part of the dialog. As a dialog of its own it would take Esc (and
+// hide itself, leaving the dialog open around an empty place) and Enter (and do nothing): both
+// go on to the dialog, whose Cancel and OK they press wherever the focus is, and the chooser
+// stays whole while the dialog is open. Its own buttons are pressed by Space, never by Enter.
+class ColorChooser final : public QColorDialog {
+  public:
+    explicit ColorChooser(QWidget* parent) : QColorDialog(parent) {
+        setWindowFlags(Qt::Widget);
+        setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
+        for (QPushButton* button : findChildren<QPushButton*>())
+            button->setAutoDefault(false);
+    }
+    void done(int) override {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        switch (event->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (plain) {
+                event->ignore();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        QColorDialog::keyPressEvent(event);
+    }
+};
 
 // The radio buttons' texts, as the template has them.
 constexpr const char* kStyleTexts[5] = {"Solid", "Dash", "Dot", "DashDot", "DashDotDor"};
@@ -26,34 +62,31 @@ ColorRef FromQColor(const QColor& c) {
 
 CPlotStyleDlg::CPlotStyleDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("CPlotStyleDlg");
-    chooser_ = new QColorDialog(this);
-    chooser_->setWindowFlags(Qt::Widget);
-    chooser_->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
-    chooser_->move(0, 0);
+    QWidget* body = MakeScrollingBody(this);
+    chooser_ = new ColorChooser(body);
     const int top = chooser_->sizeHint().height() + 5;
     const int width = std::max(chooser_->sizeHint().width(), 360);
-    chooser_->resize(width, top - 5);
+    chooser_->setGeometry(0, 0, width, top - 5);
 
-    auto* styles = new QGroupBox("Line Style", this);
+    auto* styles = new QGroupBox("Line Style", body);
     styles->setGeometry(7, top, 120, 150);
     for (int s = 0; s < 5; ++s) {
         styleButtons_[std::size_t(s)] = new QRadioButton(kStyleTexts[s], styles);
         styleButtons_[std::size_t(s)]->setGeometry(10, 20 + 25 * s, 100, 22);
     }
-    auto* thicknessLabel = new QLabel("Thickness", this);
+    auto* thicknessLabel = new QLabel("Thickness", body);
     thicknessLabel->setGeometry(140, top + 5, 80, 20);
-    thicknessBox_ = new QComboBox(this);
+    thicknessBox_ = new QComboBox(body);
     thicknessBox_->setGeometry(140, top + 25, 80, 24);
-    auto* symbolLabel = new QLabel("Symbol", this);
+    auto* symbolLabel = new QLabel("Symbol", body);
     symbolLabel->setGeometry(240, top + 5, 100, 20);
-    symbolBox_ = new QComboBox(this);
+    symbolBox_ = new QComboBox(body);
     symbolBox_->setGeometry(240, top + 25, 110, 24);
     auto* ok = new QPushButton("OK", this);
-    ok->setGeometry(width - 170, top + 160, 75, 23);
     ok->setDefault(true);
     auto* cancel = new QPushButton("Cancel", this);
-    cancel->setGeometry(width - 85, top + 160, 75, 23);
-    setFixedSize(width, top + 190);
+    cancel->setAutoDefault(false); // Enter accepts, wherever the focus is
+    FinishScrollingBody(this, QSize(width, top + 155), {ok, cancel});
 
     connect(ok, &QPushButton::clicked, this, &CPlotStyleDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CPlotStyleDlg::reject);

@@ -35,40 +35,45 @@ QString QtFilterOf(const std::string& filter) {
     return parts.join(";;");
 }
 
-Answer QtPrompts::MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
-                             Icon icon) {
-    QMessageBox box(parent_);
-    box.setWindowTitle(Q(caption.empty() ? kProgramName : caption));
-    box.setText(Q(text));
+std::unique_ptr<QMessageBox> MakeMessageBox(const std::string& text, const std::string& caption,
+                                            Buttons buttons, Icon icon, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(Q(caption.empty() ? kProgramName : caption));
+    box->setText(Q(text));
     switch (icon) {
     case Icon::None:
-        box.setIcon(QMessageBox::NoIcon);
+        box->setIcon(QMessageBox::NoIcon);
         break;
     case Icon::Information:
-        box.setIcon(QMessageBox::Information);
+        box->setIcon(QMessageBox::Information);
         break;
     case Icon::Warning:
-        box.setIcon(QMessageBox::Warning);
+        box->setIcon(QMessageBox::Warning);
         break;
     case Icon::Error:
-        box.setIcon(QMessageBox::Critical);
+        box->setIcon(QMessageBox::Critical);
         break;
     case Icon::Question:
-        box.setIcon(QMessageBox::Question);
+        box->setIcon(QMessageBox::Question);
         break;
     }
     switch (buttons) {
     case Buttons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok);
         break;
     case Buttons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
     case Buttons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     }
-    switch (box.exec()) {
+    return box;
+}
+
+Answer QtPrompts::MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
+                             Icon icon) {
+    switch (MakeMessageBox(text, caption, buttons, icon, parent_)->exec()) {
     case QMessageBox::Ok:
         return Answer::Ok;
     case QMessageBox::Yes:

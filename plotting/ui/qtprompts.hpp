@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "prompts.hpp"
 
 class QDialog;
+class QMessageBox;
 class QString;
 class QWidget;
 
@@ -22,6 +24,10 @@ class QtPrompts final : public Prompts {
   private:
     QWidget* parent_;
 };
+
+// A message box as QtPrompts shows it.
+std::unique_ptr<QMessageBox> MakeMessageBox(const std::string& text, const std::string& caption,
+                                            Buttons buttons, Icon icon, QWidget* parent);
 
 // "Con Files (*.con)|*.con|All Files (*.*)|*.*||" as a Qt name filter list.
 QString QtFilterOf(const std::string& filter);

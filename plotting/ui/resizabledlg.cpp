@@ -25,27 +25,7 @@ class PlatformMessageEvent final : public QEvent {
     vp::Message message;
 };
 
-// The frame the window manager last put around one of these windows: the best guess for a
-// window that has not been shown yet.
-QMargins g_knownFrame;
-
 } // namespace
-
-QRect kurvo::HoldFrameInArea(const QPoint& place, const QSize& size, const QSize& minimum,
-                             const QMargins& frame, const QRect& area) {
-    const int frameWidth = frame.left() + frame.right();
-    const int frameHeight = frame.top() + frame.bottom();
-    const int w = std::clamp(size.width(), minimum.width(),
-                             std::max(minimum.width(), area.width() - frameWidth));
-    const int h = std::clamp(size.height(), minimum.height(),
-                             std::max(minimum.height(), area.height() - frameHeight));
-    // The far edges first, so that a frame larger than the area keeps its title bar in it.
-    const int x =
-        std::max(std::min(place.x(), area.x() + area.width() - (w + frameWidth)), area.x());
-    const int y =
-        std::max(std::min(place.y(), area.y() + area.height() - (h + frameHeight)), area.y());
-    return {x, y, w, h};
-}
 
 // Called on whatever thread posted: hands the message to the UI thread's event queue.
 class CResizableDlg::Receiver final : public vp::MessageReceiver {
@@ -121,10 +101,15 @@ bool CResizableDlg::OnInitDialog() {
     // What the window had at creation: its smallest size and the first size record.
     minWidth_ = width();
     minHeight_ = height();
-    setMinimumSize(minWidth_, minHeight_);
+    // On a screen smaller than that, the screen: the window must fit whole, frame included.
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize room =
+        on ? kurvo::RoomIn(on->availableGeometry(), kurvo::FrameOf(this)) : MinimumTrackSize();
+    setMinimumSize(MinimumTrackSize().boundedTo(room).expandedTo(QSize(1, 1)));
     setSizeGripEnabled(sizeGrip_);
     LayoutFrame();
     OnSize(client_->width(), client_->height());
+    resize(size().boundedTo(minimumSize().expandedTo(room)));
     if (savePlacement_) {
         const std::string section = GetPositionSection();
         const int cx = kurvo::KurvoProfile::GetInt(section, "CX", 0);
@@ -138,7 +123,7 @@ bool CResizableDlg::OnInitDialog() {
             // placement is held again then.
             restoredPlace_ = QPoint(x, y);
             restoredSize_ = QSize(cx, cy);
-            PlaceRestored(g_knownFrame);
+            PlaceRestored(kurvo::FrameOf(this));
             holdPending_ = max == 0;
         }
         if (max != 0) setWindowState(windowState() | Qt::WindowMaximized);
@@ -150,9 +135,8 @@ void CResizableDlg::PlaceRestored(const QMargins& frame) {
     QScreen* on = QGuiApplication::screenAt(restoredPlace_);
     if (!on) on = screen();
     if (!on) return;
-    const QRect held =
-        kurvo::HoldFrameInArea(restoredPlace_, restoredSize_, QSize(minWidth_, minHeight_), frame,
-                               on->availableGeometry());
+    const QRect held = kurvo::HoldFrameInArea(restoredPlace_, restoredSize_, minimumSize(), frame,
+                                              on->availableGeometry());
     move(held.topLeft());
     resize(held.size());
 }
@@ -167,7 +151,7 @@ void CResizableDlg::NoteGeometry() {
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom());
     if (margins.isNull()) return; // not taken by a window manager (yet)
-    g_knownFrame = margins;
+    kurvo::NoteFrame(margins);
     if (holdPending_) {
         holdPending_ = false;
         PlaceRestored(margins);

@@ -1,8 +1,8 @@
 // The dialog base of Kurvo's windows: controls registered with anchor flags follow the
 // window's size, the window cannot be made smaller than it was created, a size grip sits in
 // the bottom-right corner, and the placement is kept in the registry per template, board and
-// window. It also names the registry section of the window's per-board settings and gives
-// the window an id that other threads can post messages to.
+// window, held within the screen. It also names the registry section of the window's per-board
+// settings and gives the window an id that other threads can post messages to.
 #pragma once
 
 #include <QDialog>
@@ -13,22 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "screenhold.hpp"
 #include "vornplat/message.h"
 
 class QMenuBar;
-
-namespace kurvo {
-
-// A window placement held within an area of the screen: place is where the frame's top-left
-// goes (as move() takes it), size the window's own and frame what the window manager adds
-// around it. The size is held between minimum and what leaves the whole frame inside the
-// area, then the place moves so that the frame lies inside it; the answer is the place and
-// the size. A window that cannot fit even at its minimum keeps its title bar in the area's
-// top-left corner.
-QRect HoldFrameInArea(const QPoint& place, const QSize& size, const QSize& minimum,
-                      const QMargins& frame, const QRect& area);
-
-} // namespace kurvo
 
 class CResizableDlg : public QDialog {
     Q_OBJECT
@@ -60,6 +48,8 @@ class CResizableDlg : public QDialog {
     int TemplateId() const { return templateId_; }
     void SetSavePlacement(bool on) { savePlacement_ = on; }
     bool Sized() const { return sized_; }
+    // The size at creation; the window's smallest size is that, or less on a screen that is
+    // smaller (frame included).
     QSize MinimumTrackSize() const { return {minWidth_, minHeight_}; }
 
     // Creation, placement restore and the first size record; derived dialogs run it first in

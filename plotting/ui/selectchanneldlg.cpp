@@ -1,6 +1,7 @@
 #include "selectchanneldlg.hpp"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -89,6 +90,19 @@ void CChannelCheckList::mouseReleaseEvent(QMouseEvent* event) {
 
 void CChannelCheckList::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) EditStyle(event->position().toPoint());
+}
+
+// Space on a line does what a click does: the list's own Space would toggle the line's tick,
+// leaving several lines ticked, or none.
+void CChannelCheckList::keyPressEvent(QKeyEvent* event) {
+    const bool space = (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!space) {
+        QListWidget::keyPressEvent(event);
+        return;
+    }
+    if (currentRow() >= 0) CheckOnly(currentRow());
+    event->accept();
 }
 
 void CChannelCheckList::EditStyle(const QPoint& point) {

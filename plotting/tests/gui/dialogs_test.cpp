@@ -99,6 +99,47 @@ TEST_F(DialogsTest, ClicksFindTheirLine) {
     EXPECT_TRUE(list->IsChecked(5));
 }
 
+// Space on an enabled line does what a click does: it becomes the only ticked line, and Space
+// on the ticked line leaves it ticked. Return then takes the choice.
+TEST_F(DialogsTest, SpaceTicksLikeAClick) {
+    const struct {
+        const char* name;
+        int start; // the current line
+        std::vector<Qt::Key> keys;
+        int ticked;
+    } cases[] = {
+        {"on the ticked line", 5, {Qt::Key_Space}, 5},
+        {"twice on the ticked line", 5, {Qt::Key_Space, Qt::Key_Space}, 5},
+        {"on another line", 2, {Qt::Key_Space}, 2},
+        {"on one, then another", 2, {Qt::Key_Space, Qt::Key_Down, Qt::Key_Space}, 5},
+        {"up and down over disabled lines",
+         9,
+         {Qt::Key_Up, Qt::Key_Space, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space, Qt::Key_Up},
+         9},
+        {"a line without a channel", 3, {Qt::Key_Space}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChannelStyles styles = styles_;
+        CSelectChannelDlg dlg;
+        dlg.SetChannels(&styles, &colors_);
+        dlg.OnInitDialog();
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        CChannelCheckList* list = dlg.List();
+        list->setFocus();
+        list->setCurrentRow(c.start);
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(list, key);
+        for (int line = 0; line < list->count(); ++line)
+            EXPECT_EQ(list->IsChecked(line), line == c.ticked) << line;
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+        for (int ch = 0; ch < kChannels; ++ch)
+            EXPECT_EQ(styles[std::size_t(ch)].selected, ch == c.ticked ? 1 : 0) << ch;
+    }
+}
+
 // The hint beside the list shows whole in the font of the day: each line as large as its
 // text, beside the list's group and inside the window, also when the window is widened.
 TEST_F(DialogsTest, SelectChannelHintShowsWhole) {

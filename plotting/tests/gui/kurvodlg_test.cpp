@@ -13,6 +13,7 @@
 #include "kurvodefs.hpp"
 #include "kurvodlg.hpp"
 #include "mainbrdmenu.hpp"
+#include "mainwindowtest.hpp"
 #include "plotwindowdlg.hpp"
 #include "profile.hpp"
 #include "strip.hpp"
@@ -22,22 +23,8 @@ namespace {
 
 using namespace kurvo;
 
-class KurvoDlgTest : public kt::KurvoTest {
+class KurvoDlgTest : public kt::MainWindowTest {
   protected:
-    KurvoDlgTest() {
-        KurvoProfile::WriteString("Tolix", "ConFile", ConFile());
-        KurvoProfile::WriteInt("Tolix", "BoardID", 0);
-    }
-    ~KurvoDlgTest() override { VornSimReset(); }
-
-    // A main window that has opened its board.
-    std::unique_ptr<CKurvoDlg> Open(const std::string& title = "Kurvo:  0 - Doz7201OD") {
-        auto dlg = std::make_unique<CKurvoDlg>();
-        dlg->OnInitDialog();
-        EXPECT_TRUE(kt::WaitFor([&] { return dlg->windowTitle().toStdString() == title; }))
-            << dlg->windowTitle().toStdString();
-        return dlg;
-    }
     static bool MenuEnabled(CKurvoDlg& dlg, int position) {
         return dlg.Menu()->TopMenu(position)->menuAction()->isEnabled();
     }
@@ -282,43 +269,6 @@ TEST_F(KurvoDlgTest, NoEnvironmentFile) {
     const QList<QAction*> file = dlg.Menu()->TopMenu(0)->actions();
     EXPECT_EQ(file[0]->text(), "&Open...");
     EXPECT_EQ(file[5]->text(), "E&xit");
-}
-
-TEST_F(KurvoDlgTest, LogFileThatCannotBeOpenedAtStart) {
-    auto dlg = Open();
-    dlg->Settings().logFileName = dir().File("no/such/folder/log.txt");
-    dlg->Menu()->SetLogging();
-    prompts.answers.push_back(Answer::Cancel);
-    dlg->OnCmdMsg(IDC_START);
-    EXPECT_FALSE(dlg->Running());
-    EXPECT_EQ(prompts.TakeTexts(),
-              std::vector<std::string>{"Warning: Cannot open logging file\n\nContinue?"});
-    prompts.answers.push_back(Answer::Ok);
-    dlg->OnCmdMsg(IDC_START);
-    EXPECT_TRUE(dlg->Running());
-    EXPECT_FALSE(dlg->Settings().logging) << "runs without logging";
-    EXPECT_FALSE(dlg->Menu()->Action(ID_DATA_ENABLE_LOGGING)->isChecked());
-    dlg->OnCmdMsg(IDC_START);
-    // Switching logging on empties the file at once; a folder cannot be a log.
-    dlg->Settings().logFileName = dir().path();
-    dlg->OnCmdMsg(ID_DATA_ENABLE_LOGGING);
-    EXPECT_EQ(prompts.TakeTexts().back(), "Unable to open logging file");
-    EXPECT_FALSE(dlg->Settings().logging);
-}
-
-TEST_F(KurvoDlgTest, LogThatCannotBeWrittenIsSwitchedOff) {
-    auto dlg = Open();
-    dlg->Settings().logFileName = "/dev/full"; // opens, but no write succeeds
-    dlg->Menu()->SetLogging();
-    dlg->OnCmdMsg(IDC_START);
-    ASSERT_TRUE(dlg->Running());
-    ASSERT_TRUE(kt::WaitFor([&] { return !dlg->Settings().logging; }));
-    EXPECT_EQ(prompts.TakeTexts(),
-              std::vector<std::string>{"Error writing logging file\n/dev/full"});
-    EXPECT_FALSE(dlg->LogFileOpen());
-    EXPECT_FALSE(dlg->Banner()->isVisibleTo(dlg.get()));
-    EXPECT_TRUE(dlg->Running()) << "the run goes on without the log";
-    dlg->OnCmdMsg(IDC_START);
 }
 
 TEST_F(KurvoDlgTest, SpreadsheetCannotStartWithoutCalc) {

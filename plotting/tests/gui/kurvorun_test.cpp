@@ -27,6 +27,7 @@
 #include "logparamsdlg.hpp"
 #include "logwriter.hpp"
 #include "mainbrdmenu.hpp"
+#include "mainwindowtest.hpp"
 #include "profile.hpp"
 #include "strip.hpp"
 #include "vornsim.h"
@@ -35,21 +36,8 @@ namespace {
 
 using namespace kurvo;
 
-class KurvoRunTest : public kt::KurvoTest {
+class KurvoRunTest : public kt::MainWindowTest {
   protected:
-    KurvoRunTest() {
-        KurvoProfile::WriteString("Tolix", "ConFile", ConFile());
-        KurvoProfile::WriteInt("Tolix", "BoardID", 0);
-    }
-    ~KurvoRunTest() override { VornSimReset(); }
-
-    std::unique_ptr<CKurvoDlg> Open(const std::string& title) {
-        auto dlg = std::make_unique<CKurvoDlg>();
-        dlg->OnInitDialog();
-        EXPECT_TRUE(kt::WaitFor([&] { return dlg->windowTitle().toStdString() == title; }))
-            << dlg->windowTitle().toStdString();
-        return dlg;
-    }
     // Start, and wait for the single cycle to end by itself.
     void RunSingleCycle(CKurvoDlg& dlg) {
         dlg.OnCmdMsg(IDC_START);

@@ -1,0 +1,45 @@
+// Every window of the program lies wholly on its screen, frame included: on a screen smaller
+// than a window (a small one, or a large scale factor) the window is made smaller, down to its
+// smallest size, and moved in where it sticks out. A window is held as it is shown and again
+// once the window manager has framed it, when its real frame is known.
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QScreen;
+class QWidget;
+
+namespace kurvo {
+
+// A window placement held within an area of the screen: place is where the frame's top-left
+// goes (as move() takes it), size the window's own and frame what the window manager adds
+// around it. The size is held between minimum and what leaves the whole frame inside the
+// area, then the place moves so that the frame lies inside it; the answer is the place and
+// the size. A window that cannot fit even at its minimum keeps its title bar in the area's
+// top-left corner.
+QRect HoldFrameInArea(const QPoint& place, const QSize& size, const QSize& minimum,
+                      const QMargins& frame, const QRect& area);
+
+// The size a window of the given frame can have at most within the area.
+QSize RoomIn(const QRect& area, const QMargins& frame);
+
+// The frame the window manager put around the window; for a window it has not framed yet, the
+// last frame seen on another one (or a guess from the style when none was seen).
+QMargins FrameOf(const QWidget* window);
+// Remembers a frame seen, as the best guess for windows that are not framed yet.
+void NoteFrame(const QMargins& frame);
+
+// The screen a window lies on (by the centre of its frame), else its own or the first.
+QScreen* ScreenOf(const QWidget* window);
+
+// Holds a top-level window within the available area of its screen now: its size, and its
+// place unless place is false. Maximised, full-screen and minimised windows, pop-ups and tool
+// tips are left alone.
+void HoldOnScreen(QWidget* window, bool place = true);
+
+// Holds every window of the program as it is shown; installed once, at start-up.
+void KeepWindowsOnScreen();
+
+} // namespace kurvo
