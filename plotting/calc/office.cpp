@@ -109,10 +109,28 @@ Running& TheRunning() {
     return *running;
 }
 
+// The bridge writes to Calc over a local socket; when Calc dies in the middle of a call, that
+// write must fail as a closed connection (the next call reports a closed document), not end this
+// process by SIGPIPE. A handler the program installed itself is left alone.
+void IgnoreBrokenPipes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (::sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+            (current.sa_flags & SA_SIGINFO) != 0)
+            return;
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGPIPE, &ignore, nullptr);
+    });
+}
+
 } // namespace
 
 HResult Office::Start(const CalcOptions& options, std::shared_ptr<Office>* result) {
     result->reset();
+    IgnoreBrokenPipes();
     const Reference<uno::XComponentContext> local = LocalContext();
     if (!local.is() || options.program.empty()) return kCoEClassString;
 
