@@ -37,6 +37,9 @@ extern "C" {
  *      TX_SetErrOnReInitRunning and the like);
  *      TX_ReleaseDevice (the device's notification thread then ends after the callback).
  *    Never TX_ReleaseEnvironment: the board driver would be unloaded under its own thread.
+ *    The TX_StartDevice that begins a run counts as returned once the run has begun: the
+ *    first callbacks may come before it returns, and a callback may stop, restart or release
+ *    its device as soon as it is called (the start never undoes what the callback did).
  *    While callbacks make only the buffer calls, the application's thread may stop the device
  *    with TX_StopDevice, which returns once a callback under way has returned; after that no
  *    callback comes until the next start, and the application's thread has Tlxcore to itself.

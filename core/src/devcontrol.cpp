@@ -39,7 +39,7 @@ TX_API int TX_StopDevice(int handle) {
     const vorn::DriverTable* table = TableOf(rec);
     if (!table || !table->_DRV_StopDevice) return TXE_NO_DRV_STOP_DEVICE;
     int result = table->_DRV_StopDevice(rec->Board->DriverBoardHandle, rec->DeviceNumber, 0, 0);
-    if (result > 0) rec->Running = 0;
+    if (result > 0) SetRunning(rec, 0);
     return result;
 }
 

@@ -2,6 +2,8 @@
 // device table. Every setting call of the library reads and writes these.
 #pragma once
 
+#include <atomic>
+
 #include "boards.h"
 #include "tlxcore_errors.h"
 #include "vorn/bufrec.h"
@@ -103,7 +105,7 @@ struct LogicalDeviceRecord {
     int BoardID;
     int OpenedInDriver; // 1 once command 104 opened the device in the driver
     char LdsString[kNameLen];
-    int Running;
+    int Running; // through RunningOf and SetRunning where a callback may be at work
     int Initialised;
     int ErrOnReinitRunning;
     int ErrorLogging;
@@ -128,6 +130,16 @@ struct LogicalDeviceRecord {
     void* Caps;   // AdcCaps, DacCaps, DioCaps or CtrCaps by DeviceKind
     int CapsSlot; // the slot of Caps in the board's records of the kind
 };
+
+// Running is written by the application's thread and by a callback that stops, restarts or
+// re-initialises its device on the driver's notification thread, at times while the start
+// that began the run is still on its way out of the driver.
+inline int RunningOf(LogicalDeviceRecord* rec) {
+    return std::atomic_ref<int>(rec->Running).load(std::memory_order_acquire);
+}
+inline void SetRunning(LogicalDeviceRecord* rec, int running) {
+    std::atomic_ref<int>(rec->Running).store(running, std::memory_order_release);
+}
 
 // The settings record of a device of the matching kind, else null.
 AdcState* AdcStateOf(LogicalDeviceRecord* rec);

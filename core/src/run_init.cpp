@@ -93,7 +93,7 @@ int InitLogicalDevice(int handle) {
         if (opened < 0) return opened;
         rec->OpenedInDriver = 1;
     }
-    if (rec->Running == 1) {
+    if (RunningOf(rec) == 1) {
         if (rec->ErrOnReinitRunning == 1) return TXE_RUNNING;
         if (!drv->_DRV_StopDevice) return TXE_NO_DRV_STOP_DEVICE;
         int stopped = drv->_DRV_StopDevice(bh, rec->DeviceNumber, kStopForReinit, 0);
@@ -103,7 +103,7 @@ int InitLogicalDevice(int handle) {
         int set = drv->_DRV_SetErrOnTriggerOverrun(bh, rec->DeviceNumber, rec->ErrOnTriggerOverrun);
         if (set < 0) return set;
     }
-    rec->Running = 0;
+    SetRunning(rec, 0);
     rec->Initialised = 0;
     int programmed = PrepareAndProgram(rec);
     if (programmed < 0) return programmed;
@@ -123,9 +123,9 @@ TX_API int TX_InitDevice(int handle) {
     LogicalDeviceRecord* rec = DeviceAt(handle);
     if (!rec) return TXE_BAD_HANDLE;
     // The driver may have ended the run by itself (its list ran out, or a buffer failed).
-    if (TX_GetDeviceStatus(handle) == 0) rec->Running = 0;
+    if (TX_GetDeviceStatus(handle) == 0) SetRunning(rec, 0);
     int result = InitLogicalDevice(handle);
-    if (result > 0) rec->Running = 0;
+    if (result > 0) SetRunning(rec, 0);
     return result;
 }
 
@@ -140,8 +140,17 @@ TX_API int TX_StartDevice(int handle) {
     }
     const vorn::DriverTable* drv = DriverOf(rec);
     if (!drv || !drv->_DRV_StartDevice) return TXE_NO_DRV_START_DEVICE;
+    // Running is set before the run begins: with a fast board the first buffer's callback
+    // comes before the driver returns, and it may stop, restart or release its device at once.
+    // So after the driver's start the record is touched only when the start failed, to put
+    // back the state from before unless a stop was made meanwhile.
+    std::atomic_ref<int> running(rec->Running);
+    const int before = running.exchange(1, std::memory_order_acq_rel);
     int result = drv->_DRV_StartDevice(rec->Board->DriverBoardHandle, rec->DeviceNumber);
-    if (result > 0) rec->Running = 1;
+    if (result <= 0) {
+        int started = 1;
+        running.compare_exchange_strong(started, before, std::memory_order_acq_rel);
+    }
     return result;
 }
 

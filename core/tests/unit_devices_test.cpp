@@ -117,6 +117,32 @@ TEST_F(DeviceRecords, StopClearsRunningOnlyOnSuccess) {
     EXPECT_EQ(rec->Running, 0);
 }
 
+// The start marks the device running before the driver starts it (a callback may stop it before
+// the driver returns); a start the driver refuses puts back what was there.
+TEST_F(DeviceRecords, StartSetsRunningOnlyOnSuccess) {
+    struct Case {
+        const char* start; // the driver's _DRV_StartDevice
+        int runningBefore;
+        int runningAfter;
+    } cases[] = {
+        {"1", 0, 1},
+        {"-401013", 0, 0},
+        {"0", 0, 0},
+        {"-401011", 1, 1}, // a run that ended in the driver, not yet seen by the library
+    };
+    ASSERT_EQ(TX_GetBoardHardwareId(0), 1.0);
+    ASSERT_EQ(TX_AllocateDevice("ADC0", 0), 0);
+    LogicalDeviceRecord* rec = DeviceAt(0);
+    rec->Initialised = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        vt::ScopedEnv start("VORN_FAKEDRV__DRV_StartDevice", c.start);
+        rec->Running = c.runningBefore;
+        EXPECT_EQ(TX_StartDevice(0), std::stoi(c.start));
+        EXPECT_EQ(rec->Running, c.runningAfter);
+    }
+}
+
 // Handles outside the table, or of a slot in use, are never used as an index.
 TEST_F(DeviceRecords, HandlesTheTableCannotTakeAreRefused) {
     ASSERT_EQ(TX_AllocateDevice("ADC0", 0), 0);

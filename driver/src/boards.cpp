@@ -45,50 +45,56 @@ struct BoardTable {
 BoardTable gTable;
 
 // Waits on the board's event and resets it, until asked to stop. Every request of the board
-// signals the event, so the thread runs in the background: with the processors busy (many
-// boards streaming at once) it waits its turn instead of interrupting the notification
-// threads, and the requests made meanwhile find it awake and cost no wake-up.
+// signals the event, and with 16 boards streaming a thread woken by each of them took a fifth
+// of the processors. So after each reset the thread rests a while on its own stop event:
+// requests meanwhile find nobody asleep on the board's event and wake nobody, and a streaming
+// board wakes the thread once a rest. It stays in the normal scheduling class, so that a
+// close, which waits for its end, gets it as soon as a busy machine runs any thread (in the
+// idle class it ran only when a processor was free, and without privileges a program cannot
+// lift a thread out of that class again).
 std::uint32_t EventThread(void* argument) {
     auto* board = static_cast<DrvBoard*>(argument);
     board->eventState.store(kEventThreadRunning, std::memory_order_release);
-    vp::ThreadToBackground();
     for (;;) {
         if (vp::Wait(board->event, vp::kInfinite) != vp::kWaitObject0) break;
         if (board->eventState.load(std::memory_order_acquire) == kEventThreadStop) break;
         if (!vp::EventReset(board->event)) break;
+        if (vp::Wait(board->stopEvent, kEventRestMs) != vp::kWaitTimeout) break;
     }
     board->eventState.store(kThreadEnded, std::memory_order_release);
     return 0;
 }
 
-// Polls an int word, yielding between polls, until it reads value or ms have passed.
-bool PollFor(const std::atomic<int>& word, int value, std::uint32_t ms) {
-    const std::uint64_t start = vp::TickCount64();
-    for (;;) {
-        if (word.load(std::memory_order_acquire) == value) return true;
-        if (vp::TickCount64() - start > ms) return false;
-        vp::YieldThread();
-    }
-}
-
 bool StartEventThread(DrvBoard& board) {
+    board.stopEvent = vp::EventCreate(true, false);
+    if (board.stopEvent == vp::kNullHandle) return false;
     board.eventThread = vp::ThreadCreate(&EventThread, &board, kThreadStack);
     return board.eventThread != vp::kNullHandle &&
            PollFor(board.eventState, kEventThreadRunning, kReadyMs);
 }
 
-// A request resets the event just before it completes, so a stop signal can be reset by the
-// thread itself before it looks at its state word: signal again until the thread has ended,
-// and only then free what it uses.
-void StopEventThread(DrvBoard& board) {
+// Asks the event thread to end. The stop event ends a rest and stays signalled.
+void AskEventThreadToStop(DrvBoard& board) {
     if (board.eventThread == vp::kNullHandle) return;
     board.eventState.store(kEventThreadStop, std::memory_order_release);
+    vp::EventSet(board.stopEvent);
     vp::EventSet(board.event);
-    PollFor(board.eventState, kThreadEnded, kStopMs);
-    while (vp::Wait(board.eventThread, 20) == vp::kWaitTimeout)
-        vp::EventSet(board.event);
-    vp::HandleClose(board.eventThread);
-    board.eventThread = vp::kNullHandle;
+}
+
+// Waits until the event thread asked to stop has ended, and only then frees what it uses. The
+// wait sleeps on the thread's handle: a close that polled, yielding, kept the processor the
+// thread needed on a busy machine. A request resets the event just before it completes, so a
+// stop signal can be reset by the thread itself before it looks at its state word: the event
+// is signalled again until the thread has ended.
+void EndEventThread(DrvBoard& board) {
+    if (board.eventThread != vp::kNullHandle) {
+        while (vp::Wait(board.eventThread, 20) == vp::kWaitTimeout)
+            vp::EventSet(board.event);
+        vp::HandleClose(board.eventThread);
+        board.eventThread = vp::kNullHandle;
+    }
+    if (board.stopEvent != vp::kNullHandle) vp::HandleClose(board.stopEvent);
+    board.stopEvent = vp::kNullHandle;
 }
 
 // The next free slot: the hint while it is inside the table, then the lowest free entry.
@@ -106,6 +112,9 @@ int TakeSlot() {
 // Releases every logical device, closes the kernel device, ends the event thread and empties
 // the slot.
 void ReleaseBoard(DrvBoard* board) {
+    // On a busy machine every thread the close waits for takes its turn on a processor: the
+    // event thread ends while the devices are released, rather than after them.
+    AskEventThreadToStop(*board);
     // A device released from its own callback still hands its queue to the board as it ends.
     WaitForOrphanThreads();
     for (int ld : {vorn::kLdevAdc, vorn::kLdevDac0, vorn::kLdevDac1, 96, 97, 98, 99}) {
@@ -115,7 +124,7 @@ void ReleaseBoard(DrvBoard* board) {
     if (board->device != vp::kNullHandle) vp::HandleClose(board->device);
     board->device = vp::kNullHandle;
     FreeOrphanQueues(*board);
-    StopEventThread(*board);
+    EndEventThread(*board);
     if (board->event != vp::kNullHandle) {
         vp::EventReset(board->event);
         vp::HandleClose(board->event);

@@ -28,8 +28,8 @@ namespace qbx {
 constexpr int kBoardSlots = 256;
 constexpr int kListMax = kDrvListMax;
 constexpr std::uint32_t kThreadStack = 8264;
-constexpr std::uint32_t kReadyMs = 2000; // a thread must be waiting within this time
-constexpr std::uint32_t kStopMs = 60;    // a stopping thread is polled this long
+constexpr std::uint32_t kReadyMs = 2000;   // a thread must be waiting within this time
+constexpr std::uint32_t kEventRestMs = 10; // the device-event thread rests after each reset
 
 // Thread state words.
 constexpr int kThreadWaiting = 1;
@@ -114,6 +114,7 @@ struct DrvBoard {
     // Each board has its own device event and device-event thread.
     vp::Handle event = vp::kNullHandle;
     vp::Handle eventThread = vp::kNullHandle;
+    vp::Handle stopEvent = vp::kNullHandle; // ends the event thread's rests at a close
     std::atomic<int> eventState{0};
 
     PendingQueue* orphans = nullptr; // queues of released devices still pending in the kernel
@@ -219,6 +220,11 @@ void RetireQueue(Analog& a);
 void FreeOrphanQueues(DrvBoard& board);
 
 // ---- notification threads (notify.cpp) -------------------------------------------------
+
+// Polls a thread's word until it reads value or ms have passed (kInfinite: no limit): it
+// yields at first, then sleeps a millisecond between looks, so that on a busy machine the
+// thread it waits for gets a processor.
+bool PollFor(const std::atomic<int>& word, int value, std::uint32_t ms);
 
 int StartNotifyThread(Analog& a);
 // Ends the thread; returns false when called on that thread (it then cleans up after itself).

@@ -82,20 +82,6 @@ class OrphanThreads {
 
 OrphanThreads gOrphans;
 
-// Polls word until it reads value or ms have passed (kInfinite: no limit).
-bool PollFor(const std::atomic<int>& word, int value, std::uint32_t ms) {
-    const std::uint64_t start = vp::TickCount64();
-    for (;;) {
-        if (word.load(std::memory_order_seq_cst) == value) return true;
-        const std::uint64_t spent = vp::TickCount64() - start;
-        if (ms != vp::kInfinite && spent > ms) return false;
-        if (spent < kSpinMs)
-            vp::YieldThread();
-        else
-            vp::Sleep(1);
-    }
-}
-
 // A notice that cannot be delivered ends the run and is kept as the board error, so that the
 // application learns of it from _DRV_GetDevStatus and _DRV_GetBoardError. The kernel's run
 // ends first: it would fill on into buffers nobody hears of, and an application that sees the
@@ -198,6 +184,19 @@ std::uint32_t NotifyThread(void* argument) {
 
 } // namespace
 
+bool PollFor(const std::atomic<int>& word, int value, std::uint32_t ms) {
+    const std::uint64_t start = vp::TickCount64();
+    for (;;) {
+        if (word.load(std::memory_order_seq_cst) == value) return true;
+        const std::uint64_t spent = vp::TickCount64() - start;
+        if (ms != vp::kInfinite && spent > ms) return false;
+        if (spent < kSpinMs)
+            vp::YieldThread();
+        else
+            vp::Sleep(1);
+    }
+}
+
 bool OnOwnThread(const Analog& a) {
     return a.ownThread.load(std::memory_order_acquire) == std::this_thread::get_id();
 }
@@ -224,8 +223,9 @@ bool StopNotifyThread(Analog& a) {
     }
     // Whatever the state reads: a thread about to wait must find a count.
     vp::SemaphoreRelease(a.semaphore, 1);
-    PollFor(a.state, kThreadEnded, kStopMs);
     // A thread inside a long callback still uses the record: it is freed only after the end.
+    // The wait sleeps on the thread's handle rather than polling, yielding, on its state: on a
+    // busy machine the poll kept the processor that the ending thread needed.
     vp::Wait(a.thread, vp::kInfinite);
     return true;
 }

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <limits>
-#include <pthread.h>
 #include <sched.h>
 #include <thread>
 #include <unordered_map>
@@ -135,11 +134,6 @@ void Sleep(std::uint32_t ms) {
 }
 
 void YieldThread() { ::sched_yield(); }
-
-bool ThreadToBackground() {
-    sched_param none{};
-    return ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &none) == 0;
-}
 
 std::uint64_t TickCount64() {
     return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(

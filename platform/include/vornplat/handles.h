@@ -83,10 +83,6 @@ VORN_PLAT_API int ThreadsRunning();
 VORN_PLAT_API void Sleep(std::uint32_t ms);
 // Gives the processor to another ready thread.
 VORN_PLAT_API void YieldThread();
-// Puts the calling thread in the background: it runs only when the processors have nothing
-// else to do (for housekeeping threads that must not take time from the work). False when
-// the system refused; the thread then runs on as before.
-VORN_PLAT_API bool ThreadToBackground();
 // Milliseconds from a steady clock (wraps like a 32-bit tick count) and its 64-bit form.
 VORN_PLAT_API std::uint32_t TickCount();
 VORN_PLAT_API std::uint64_t TickCount64();
