@@ -38,10 +38,11 @@ function(vorn_shared_library target output map)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
 endfunction()
 
-# vorn_test(<name> LABELS <labels...> SOURCES <files...> LIBS <libs...>): one GoogleTest
-# executable, registered with CTest test by test.
+# vorn_test(<name> [SERIAL] LABELS <labels...> SOURCES <files...> LIBS <libs...>): one GoogleTest
+# executable, registered with CTest test by test. SERIAL runs its tests alone, for tests that load
+# every processor on purpose.
 function(vorn_test name)
-  cmake_parse_arguments(T "" "" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "LABELS;SOURCES;LIBS" ${ARGN})
   if(NOT VORN_TESTS)
     return()
   endif()
@@ -53,6 +54,6 @@ function(vorn_test name)
   # as a property is split apart on its way into the generated test file.
   set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
   file(WRITE ${_labels_file}
-       "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
+       "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\" RUN_SERIAL ${T_SERIAL})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
 endfunction()

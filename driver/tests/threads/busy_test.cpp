@@ -18,7 +18,9 @@ namespace {
 using drvtest::DrvTest;
 
 constexpr int kBoards = 16;
-constexpr auto kBound = std::chrono::milliseconds(1500);
+// Ten times the slowest prompt close seen, under the sanitizers as well; the idle-class thread
+// took longer in most runs.
+constexpr auto kBound = std::chrono::milliseconds(3000);
 
 // Twice as many spinning threads as there are processors, from construction to destruction.
 class BusyProcessors {
