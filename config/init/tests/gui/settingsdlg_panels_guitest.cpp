@@ -186,6 +186,38 @@ class ExpansionPanelsTest : public QObject {
         QCOMPARE(device->ExpansionPanel.working, CStringList(5, "K6031HLEX"));
     }
 
+    // Tab goes along each row, a panel's type and then its fixed gain, before the next row
+    // and at last the buttons; Shift+Tab goes back the same way.
+    void tabFollowsEachRow() {
+        // Thermocouple panels, whose fixed gain can be chosen, in every row.
+        MakeDevice("512", "ExpPanelSel0=K6031TCEX, 3, software\n", 8, CStringList(8, "K6031TCEX"));
+        dlg->Load();
+        QStringList expected;
+        for (int row = 0; row < CExpansionPanelsDlg::kRows; ++row)
+            for (QComboBox* combo : {dlg->PanelCombo(row), dlg->GainCombo(row)})
+                if (combo->isEnabled()) expected << combo->objectName();
+        QVERIFY2(expected.size() == 2 * CExpansionPanelsDlg::kRows, qPrintable(expected.join(' ')));
+        expected << QStringLiteral("button1") << QStringLiteral("button2");
+
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        dlg->PanelCombo(0)->setFocus(Qt::TabFocusReason);
+        QStringList forward;
+        for (int i = 0; i < expected.size(); ++i) {
+            forward << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(forward, expected);
+        QCOMPARE(QApplication::focusWidget(), dlg->PanelCombo(0)); // round to the first again
+        QStringList backward;
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            backward.prepend(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(backward, expected);
+        dlg->reject();
+    }
+
     void aBoardWithoutChannelListRulesIsLeftAlone() {
         MakeDevice("99", "ExpPanelSel0=TB7500_16, 1, software\n", 1, {"TB7500_16"});
         dlg->Load();
