@@ -76,6 +76,7 @@ class ExpansionPanelsTest : public QObject {
                  std::vector<std::string>{
                      "Panels have changed.\nAll channel lists will be reset.\n\nContinue?"});
         QCOMPARE(env->prompts.messages[0].buttons, MsgButtons::OkCancel);
+        QCOMPARE(env->prompts.messages[0].icon, MsgIcon::Question);
         QCOMPARE(device->ExpansionPanel.working, CStringList{"TB7500_16"});
         QCOMPARE(device->ChannelList.working, (CStringList{"3", "4"}));
 
