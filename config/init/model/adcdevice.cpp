@@ -63,10 +63,7 @@ int CAdcLogicalDevice::ReadSection(const CAdcCaps* caps, const std::string& file
     r.Truth("ErrOnBuffOverrun", ErrOnBuffOverrun);
     r.Truth("ErrOnTriggerOverrun", ErrOnTriggerOverrun);
     r.Truth("ErrOnReleaseRunning", ErrOnReleaseRunning);
-    if (CapsSaysYes(c.BufferSupport)) {
-        r.Number("NumOfBuffers", NumOfBuffers);
-        r.Number("BufferSize", BufferSize);
-    }
+    r.BufferKeys(NumOfBuffers, BufferSize, c.BufferSupport, c.MinBuffers, c.MinBufferSize);
     r.Truth("AutoInitBuffers", AutoInitBuffers);
     r.Truth("PackedData", PackedData);
     r.Choice("DataTransferMethod", c.DataTransferMethodSel, DataTransferMethod);

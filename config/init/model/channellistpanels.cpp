@@ -155,7 +155,7 @@ int ApplyExpansionPanels(CAdcLogicalDevice& d, CComboColumn panels, CComboColumn
         return -1;
     }
     if (changed) {
-        if (Message(kMsgPanelsChanged, MsgButtons::OkCancel) != kIdOk) return 0;
+        if (Message(kMsgPanelsChanged, MsgButtons::OkCancel, MsgIcon::Question) != kIdOk) return 0;
         d.ChannelList.working = {"0"};
         d.GainList.working = {"1"};
         d.ChannelInputConfigList.channels.working.clear();

@@ -66,10 +66,7 @@ int CDacLogicalDevice::ReadSection(const CDacCaps* caps, const std::string& file
     r.Truth("ErrOnBuffOverrun", ErrOnBuffOverrun);
     r.Truth("ErrOnTriggerOverrun", ErrOnTriggerOverrun);
     r.Truth("ErrOnReleaseRunning", ErrOnReleaseRunning);
-    if (CapsSaysYes(c.BufferSupport)) {
-        r.Number("NumOfBuffers", NumOfBuffers);
-        r.Number("BufferSize", BufferSize, "0");
-    }
+    r.BufferKeys(NumOfBuffers, BufferSize, c.BufferSupport, c.MinBuffers, c.MinBufferSize);
     r.Truth("AutoInitBuffers", AutoInitBuffers);
     r.Truth("PackedData", PackedData);
     r.Choice("DataTransferMethod", c.DataTransferMethodSel, DataTransferMethod);

@@ -8,11 +8,21 @@
 #include <string>
 
 #include "devicevalues.hpp"
+#include "numberfield.hpp"
 #include "sectionreader.hpp"
 
 namespace vcfg {
 
 namespace defaults {
+
+// 10 samples where the capabilities allow that size, else their smallest: the size a user
+// who never touches it can confirm in the Buffer Configurations dialog, and one the core
+// library takes.
+inline std::string DefaultBufferSize(const CCapsValue& min, const CCapsValue& max) {
+    std::string size = "10", refused;
+    if (CheckNumberField("Buffer Size", BufferRule(&min, &max), &size, &refused)) return size;
+    return min->m_value;
+}
 
 // A choice setting: the first label of its list, else "NotSupported".
 #define VCFG_DEFAULT_CHOICE(setting, list)                                                         \
@@ -88,7 +98,8 @@ template <class Device, class Caps> void Apply(Device& d, const Caps& c) {
 
     d.NumOfBuffers.Set(buffers ? CapsText(c.MinBuffers) : std::string(kNotSupported));
     d.AutoInitBuffers.Set(buffers ? "YES" : kNotSupported);
-    d.BufferSize.Set(c.MinBufferSize ? "10" : kNotSupported);
+    d.BufferSize.Set(c.MinBufferSize ? DefaultBufferSize(c.MinBufferSize, c.MaxBufferSize)
+                                     : std::string(kNotSupported));
     if constexpr (requires { d.PackedData; })
         d.PackedData.Set(CapsSaysYes(c.PackedDataSupport) ? "NO" : kNotSupported);
 }

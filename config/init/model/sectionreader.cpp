@@ -43,6 +43,15 @@ bool CSectionReader::Number(const char* key, std::string& value) const {
     return true;
 }
 
+void CSectionReader::BufferKeys(CSettingPair& count, CSettingPair& size, const CCapsValue& support,
+                                const CCapsValue& minBuffers, const CCapsValue& minSize) const {
+    if (!CapsSaysYes(support)) return;
+    std::string type;
+    const bool present = Get("DeviceType", &type);
+    Number("NumOfBuffers", count, present ? CapsText(minBuffers).c_str() : "");
+    Number("BufferSize", size, present ? CapsText(minSize).c_str() : "");
+}
+
 void CSectionReader::Choice(const char* key, const CCapsList& list, CSettingPair& setting) const {
     Read(key, setting, [&](const std::string& t) { return IsCapsChoice(list, t) == 1; });
 }

@@ -326,7 +326,7 @@ int EditSetting(D& d, DeviceKind kind, unsigned itemData, CSettingDialogs& dialo
     case E::None:
         break;
     case E::ChannelRangeNote:
-        Message(LoadString(57612));
+        Message(LoadString(57612), MsgButtons::Ok, MsgIcon::Exclamation);
         break;
     case E::ChannelList:
     case E::ExpansionPanels:

@@ -62,7 +62,8 @@ TEST_F(AdcReadTest, DefaultsFromTheCapabilities) {
         {&CAdcLogicalDevice::FilterFreq, "10"},
         {&CAdcLogicalDevice::PortMask, "0"},
         {&CAdcLogicalDevice::NumOfBuffers, "2"},
-        {&CAdcLogicalDevice::BufferSize, "10"},
+        // 10 lies below the capabilities' MinBufferSize: their smallest size.
+        {&CAdcLogicalDevice::BufferSize, "256"},
         {&CAdcLogicalDevice::AutoInitBuffers, "YES"},
         {&CAdcLogicalDevice::PackedData, "NO"},
         {&CAdcLogicalDevice::BufferNotificationMethod, "POST_MESSAGE"},
@@ -103,7 +104,7 @@ TEST_F(AdcReadTest, EveryValuePassesItsTest) {
         {"ErrorLogging=maybe\n", &CAdcLogicalDevice::ErrorLogging, "NO"},
         {"ErrOnBuffOverrun=0\n", &CAdcLogicalDevice::ErrOnBuffOverrun, "0"},
         {"NumOfBuffers=0x10\n", &CAdcLogicalDevice::NumOfBuffers, "0x10"},
-        {"BufferSize=lots\n", &CAdcLogicalDevice::BufferSize, "10"},
+        {"BufferSize=lots\n", &CAdcLogicalDevice::BufferSize, "256"},
         {"DataTransferMethod=single_block\n", &CAdcLogicalDevice::DataTransferMethod,
          "single_block"},
         {"DataTransferMethod=BOGUS\n", &CAdcLogicalDevice::DataTransferMethod, "DMA"},

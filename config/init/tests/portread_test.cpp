@@ -96,8 +96,9 @@ TEST_F(PortReadTest, AnalogOutputKeepsItsEntriesAsRead) {
     EXPECT_EQ(d->ChannelList.committed, CStringList{"0"});
     EXPECT_EQ(*d->CollectSection("S").Find("ChannelList0"), "0(1)");
 
-    // The buffer size reads as 0 when the key is missing.
-    EXPECT_EQ(d->BufferSize.committed, "0");
+    // A section without DeviceType is none: the buffer size keeps its default, which is the
+    // smallest size the board takes as 10 lies below it.
+    EXPECT_EQ(d->BufferSize.committed, "64");
     EXPECT_EQ(Dac("BufferSize=512\n")->BufferSize.committed, "512");
 }
 
@@ -159,7 +160,7 @@ TEST_F(PortReadTest, DigitalChannelsAreTakenWhole) {
     auto d = Din(lines);
     EXPECT_EQ(d->ChannelList.committed.size(), 256u);
     EXPECT_EQ(d->m_nChannelCount, 256);
-    EXPECT_EQ(d->BufferSize.committed, "0");
+    EXPECT_EQ(d->BufferSize.committed, "16");
     // The count bounds what is written.
     d->m_nChannelCount = 9;
     CIniSection s = d->CollectSection("S");
@@ -190,7 +191,7 @@ TEST_F(PortReadTest, CounterSettings) {
     EXPECT_EQ(d->CounterMode.working, "accumulating");
     EXPECT_EQ(d->MinStartChan, "2");
     EXPECT_EQ(d->CycleMode.committed, "SINGLE_CYCLE");
-    EXPECT_EQ(d->BufferSize.committed, "0");
+    EXPECT_EQ(d->BufferSize.committed, "10");
     EXPECT_EQ(d->CollectSection("S").Find("ErrOnTriggerOverrun"), nullptr);
 }
 

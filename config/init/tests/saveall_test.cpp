@@ -25,7 +25,8 @@ std::string Head(int n, const std::string& type) {
            "DeviceType=" + type + "\n" + kUserName;
 }
 
-// What the sample board's devices write when the board initialization file has none of them.
+// What the sample board's devices write when the board initialization file has none of them:
+// among them the smallest buffer size the board takes (256), as a default of 10 lies below it.
 std::string SampleDefaults() {
     std::string text =
         Head(0, "ADC0") +
@@ -36,7 +37,7 @@ std::string SampleDefaults() {
         "TrigSource=NONE\nTrigSrcSignal=RISING_EDGE\nTrigRate=0\nTrigRateUnits=HERTZ\n"
         "PostSampleCounts=1\nGateSource=NONE\nGateSrcLevel=ACTIVE_HIGH\n"
         "ErrOnReinitRunning=YES\nErrorLogging=NO\nErrOnBuffOverrun=YES\n"
-        "ErrOnTriggerOverrun=YES\nErrOnReleaseRunning=YES\nNumOfBuffers=1\nBufferSize=10\n"
+        "ErrOnTriggerOverrun=YES\nErrOnReleaseRunning=YES\nNumOfBuffers=1\nBufferSize=256\n"
         "AutoInitBuffers=YES\nPackedData=NO\nBufferNotificationMethod=POST_MESSAGE\n";
     text += "\n" + Head(1, "DAC0") +
             "MinStartChan=-1\nMaxEndChan=-1\nChannelList0=-1\nDataTransferMethod=DMA\n"
@@ -45,13 +46,13 @@ std::string SampleDefaults() {
             "TrigSource=NONE\nTrigSrcSignal=RISING_EDGE\nTrigRate=0\nTrigRateUnits=HERTZ\n"
             "GateSource=NONE\nGateSrcLevel=ACTIVE_HIGH\nDataOffset=BIPOLAR\n"
             "ErrOnReinitRunning=YES\nErrorLogging=NO\nErrOnBuffOverrun=YES\n"
-            "ErrOnTriggerOverrun=YES\nErrOnReleaseRunning=YES\nNumOfBuffers=1\nBufferSize=0\n"
+            "ErrOnTriggerOverrun=YES\nErrOnReleaseRunning=YES\nNumOfBuffers=1\nBufferSize=256\n"
             "AutoInitBuffers=YES\nBufferNotificationMethod=POST_MESSAGE\n";
     text += "\n" + Head(2, "DAC1") +
             "MinStartChan=-1\nMaxEndChan=-1\nChannelList0=-1\nDataTransferMethod=DMA\n"
             "CycleMode=SINGLE_CYCLE\nClockSource=INTERNAL_PACER\nClockingRateUnits=HERTZ\n"
             "ClockingRate=100\nDataOffset=BIPOLAR\nErrOnReinitRunning=YES\nErrorLogging=NO\n"
-            "ErrOnBuffOverrun=YES\nErrOnReleaseRunning=YES\nNumOfBuffers=1\nBufferSize=0\n"
+            "ErrOnBuffOverrun=YES\nErrOnReleaseRunning=YES\nNumOfBuffers=1\nBufferSize=256\n"
             "AutoInitBuffers=YES\nBufferNotificationMethod=POST_MESSAGE\n";
     int n = 3;
     for (const char* kind : {"DIN", "DOT"})

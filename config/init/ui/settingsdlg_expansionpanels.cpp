@@ -34,12 +34,17 @@ CExpansionPanelsDlg::CExpansionPanelsDlg(QWidget* parent)
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Panel Type"), this), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Fixed Gain"), this), 0, 1);
+    QWidget* previous = nullptr; // Tab goes along each row: a panel's type, then its gain
     for (int row = 0; row < kRows; ++row) {
         const auto i = static_cast<std::size_t>(row);
         m_panelColumn[i] = &m_panels[i];
         m_gainColumn[i] = &m_gains[i];
         grid->addWidget(m_panels[i].Combo(), row + 1, 0);
         grid->addWidget(m_gains[i].Combo(), row + 1, 1);
+        for (QWidget* combo : {m_panels[i].Combo(), m_gains[i].Combo()}) {
+            if (previous) setTabOrder(previous, combo);
+            previous = combo;
+        }
         connect(m_panels[i].Combo(), &QComboBox::activated, this,
                 [this, row] { OnPanelTypeChanged(row); });
     }

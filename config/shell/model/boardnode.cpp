@@ -110,13 +110,13 @@ int CBoardNode::Read(const std::string& file, const std::string& section) {
 
     std::string path;
     if (!ReadProfileKey(file, section, "BoardCapsFile", &path)) {
-        Message(kMsgNoBoardCapsFile);
+        Message(kMsgNoBoardCapsFile, MsgButtons::Ok, MsgIcon::Exclamation);
         SetBoardCapsFile(kMissingCapsFile);
     }
     bool located = false;
     while (!LoadCaps(path)) {
-        if (Message(FormatMessage(kMsgLocateCapsFile, {path, section}), MsgButtons::YesNo) !=
-            kIdYes)
+        if (Message(FormatMessage(kMsgLocateCapsFile, {path, section}), MsgButtons::YesNo,
+                    MsgIcon::Question) != kIdYes)
             break;
         std::string chosen = ChooseCapsFile(path);
         if (!chosen.empty()) path = chosen;
@@ -130,7 +130,7 @@ int CBoardNode::Read(const std::string& file, const std::string& section) {
         SetBoardName(ValueOf(m_pCaps->ModelString));
         if (!ReadProfileKey(file, section, "DeviceDrvPath", &text)) {
             text = kMissingDrvPath;
-            Message(kMsgNoDeviceDrvPath);
+            Message(kMsgNoDeviceDrvPath, MsgButtons::Ok, MsgIcon::Exclamation);
         }
         SetDeviceDrvPath(text);
         SetDeviceSystemDrv(CapsSystemDriver());
@@ -139,7 +139,7 @@ int CBoardNode::Read(const std::string& file, const std::string& section) {
                 text = kPlugAndPlay;
             } else {
                 text = kMissingIoBaseAddr;
-                Message(kMsgNoIoBaseAddr);
+                Message(kMsgNoIoBaseAddr, MsgButtons::Ok, MsgIcon::Exclamation);
             }
         }
         SetIoBaseAddr(text);

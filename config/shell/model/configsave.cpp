@@ -32,7 +32,7 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 
 bool CMainFrameModel::SaveModified() {
     if (!IsModified()) return true;
-    switch (Message(LoadString(kIdsSaveModified), MsgButtons::YesNoCancel)) {
+    switch (Message(LoadString(kIdsSaveModified), MsgButtons::YesNoCancel, MsgIcon::Question)) {
     case kIdYes:
         // A save that did not happen (Save As cancelled, or failed) must not let the changes
         // be thrown away.
@@ -106,7 +106,7 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
     if (!m_bDevicesLoaded) {
         const std::string& iniFile = m_environment.GetBoardIniFile();
         if (iniFile.empty()) {
-            Message(LoadString(kIdsIniFileNeeded));
+            Message(LoadString(kIdsIniFileNeeded), MsgButtons::Ok, MsgIcon::Exclamation);
         } else if (!vorn::FileExists(iniFile.c_str()) || !DevicesFollowBoardNumbers()) {
             // A missing file gets the default devices; a file written under other board
             // numbers is rewritten, so that every board keeps its own devices.
@@ -148,7 +148,7 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
         const bool namesAFile = iniFile.find_first_of("?*<>|\"") == std::string::npos;
         const int saved = namesAFile ? m_devices.SaveAll(iniFile) : 0;
         if (saved == 0) {
-            Message(LoadString(kIdsIniFileNeeded));
+            Message(LoadString(kIdsIniFileNeeded), MsgButtons::Ok, MsgIcon::Exclamation);
             devicesSaved = false;
         } else if (saved < 0) {
             // The file could not be written; the previous one is still in place.

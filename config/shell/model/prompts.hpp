@@ -54,9 +54,10 @@ CPrompts& Prompts();
 // Installs prompts (null: the silent default) and returns the previous ones.
 CPrompts* SetPrompts(CPrompts* prompts);
 
-// A message with the program's caption.
-int Message(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
-            MsgIcon icon = MsgIcon::None);
+// A message with the program's caption, and always with the icon of its kind: a warning
+// (Exclamation) for a missing key, a refused value or a failed step, an error (Stop) for what
+// ends the program's work, a question (Question) for every box that asks.
+int Message(const std::string& text, MsgButtons buttons, MsgIcon icon);
 
 // Prompts that answer from queues and record everything asked. An empty queue answers like a
 // cancelled user: OK for an OK box, No for Yes/No, Cancel otherwise, "" for a chooser.

@@ -64,7 +64,7 @@ TEST_F(BoardNodeTest, MissingKeysGiveDefaultsAndMessages) {
             ASSERT_EQ(prompts.messages.size(), 1u);
             EXPECT_EQ(prompts.messages[0].text, c.message);
             EXPECT_EQ(prompts.messages[0].buttons, vcfg::MsgButtons::Ok);
-            EXPECT_EQ(prompts.messages[0].icon, vcfg::MsgIcon::None);
+            EXPECT_EQ(prompts.messages[0].icon, vcfg::MsgIcon::Exclamation); // a missing key
         } else {
             EXPECT_TRUE(prompts.messages.empty()) << prompts.messages[0].text;
         }

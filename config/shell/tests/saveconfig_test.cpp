@@ -124,7 +124,7 @@ TEST_F(SaveConfigTest, SavePromptAnswers) {
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].text, vcfg::LoadString(vcfg::kIdsSaveModified));
         EXPECT_EQ(prompts.messages[0].buttons, vcfg::MsgButtons::YesNoCancel);
-        EXPECT_EQ(prompts.messages[0].icon, vcfg::MsgIcon::None);
+        EXPECT_EQ(prompts.messages[0].icon, vcfg::MsgIcon::Question);
         EXPECT_EQ(Read(con).find("Changed") != std::string::npos, c.saved);
         EXPECT_TRUE(prompts.choosers.empty()); // titled: saved in place
     }

@@ -179,13 +179,13 @@ void CBoardConfigDlg::EditBoardKey(QTreeWidgetItem* item, unsigned key) {
             item->setText(0, Q(board->SetBoardString(m_boardStringDlg.m_strText)));
         break;
     case CBoardNode::kBoardID + 1:
-        Message(LoadString(kIdsBoardIdAuto));
+        Message(LoadString(kIdsBoardIdAuto), MsgButtons::Ok, MsgIcon::Exclamation);
         break;
     case CBoardNode::kBoardName + 1:
-        Message(LoadString(kIdsBoardNameAuto));
+        Message(LoadString(kIdsBoardNameAuto), MsgButtons::Ok, MsgIcon::Exclamation);
         break;
     case CBoardNode::kDeviceSystemDrv + 1:
-        Message(LoadString(kIdsSystemDrvAuto));
+        Message(LoadString(kIdsSystemDrvAuto), MsgButtons::Ok, MsgIcon::Exclamation);
         break;
     case CBoardNode::kBoardCapsFile + 1:
         if (m_work.EditCapsFile(*board) == CBoardConfigModel::CapsEdit::Changed)

@@ -19,10 +19,14 @@ class CDataDialog : public QDialog {
     // Puts the controls' content back into the dialog's data.
     virtual void Store() {}
 
-    // Loads the controls and runs the dialog modally; QDialog::Accepted after OK. While a
-    // modal hook is installed, the hook runs in place of the window and ends the dialog
-    // with accept() or reject() (a hook that does neither leaves it rejected).
+    // Loads the controls, puts the focus on the first field, makes the dialog wide enough for
+    // its title and runs it modally; QDialog::Accepted after OK. While a modal hook is
+    // installed, the hook runs in place of the window and ends the dialog with accept() or
+    // reject() (a hook that does neither leaves it rejected).
     int DoModal();
+
+    // The first control that Tab reaches (enabled and shown), or null.
+    QWidget* FirstField() const;
 
     // OK stores the controls before the dialog ends.
     void accept() override;

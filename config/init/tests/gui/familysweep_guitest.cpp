@@ -58,9 +58,15 @@ class FamilySweepTest : public QObject {
 
     std::string File(const char* name) const { return env->dir.File(name); }
 
-    // The configuration of one board of rig; its environment file.
+    // The configuration of one board of rig; its environment file. The rigs offer settings of
+    // boards outside the 7200 series, which the 7200-series driver does not serve: their
+    // board driver is one that takes every call, so that what the core library itself checks
+    // at initialisation decides.
     std::string WriteRig(const vcinit::FamilyRig& rig) {
-        const std::string caps = env->dir.Write("rig.cap", vcinit::FamilyCapsText(rig));
+        std::string text = vcinit::FamilyCapsText(rig);
+        const std::string driver = "DevDrvName=libqbx72drv.so";
+        text.replace(text.find(driver), driver.size(), "DevDrvName=libfakedrv_full.so");
+        const std::string caps = env->dir.Write("rig.cap", text);
         return env->dir.Write(
             "rig.con", "[Environment]\nEnvString=Family rig\nBoardIniFile=" + File("board.ini") +
                            "\nAutoLoad=NO\n[Board0]\n"
@@ -205,18 +211,24 @@ class FamilySweepTest : public QObject {
         vp::ProfileFlushCache();
     }
 
-    // The saved environment in the core library: every device allocates.
+    // The saved environment in the core library: every device allocates and initialises.
     void LoadInCore(const std::string& con) {
         TX_ReleaseEnvironment();
         QCOMPARE(TX_LoadEnvironment(con.c_str()), 1);
         for (const char* name : kDevices) {
             const int handle = TX_AllocateDevice(name, 0);
-            QVERIFY2(handle >= 0, qPrintable(QString("%1: %2\n%3")
-                                                 .arg(name)
-                                                 .arg(handle)
-                                                 .arg(Q(vt::ReadFile(File("board.ini"))))));
+            QVERIFY2(handle >= 0, qPrintable(Failure(name, "allocated", handle)));
+            const int initialised = TX_InitDevice(handle);
+            QVERIFY2(initialised == 1, qPrintable(Failure(name, "initialised", initialised)));
         }
         TX_ReleaseEnvironment();
+    }
+
+    QString Failure(const char* device, const char* step, int result) const {
+        return QStringLiteral("%1 not %2: %3\n%4")
+            .arg(device, step)
+            .arg(result)
+            .arg(Q(vt::ReadFile(File("board.ini"))));
     }
 
   private slots:

@@ -13,6 +13,7 @@
 #include "settingsdlgguitestutil.hpp"
 #include "settingtree.hpp"
 #include "settingtreeeditors.hpp"
+#include "vornplat/profile.h"
 
 using namespace vcfg;
 using namespace vcfgtest;
@@ -164,6 +165,47 @@ class SettingsDlgNumbersTest : public QObject {
         });
         EditAdcSetting(adc, kInitItemBase + kTagNumOfBuffers, dlg);
         QCOMPARE(shown, std::string("Number of Buffers must be a whole number from 2 to 64."));
+    }
+
+    // The Buffer Configurations dialog of the sample board (MinBufferSize 256): OK with the
+    // values left as they are passes, for the defaults of a new configuration (a size the
+    // board takes) and for a size below the limit that a file holds; a changed size is checked.
+    void anUnchangedBufferConfigurationPasses() {
+        const std::string caps =
+            env->dir.Write("Doz7201OD.cap", vt::ReadFile(vcinit::SamplePath("Doz7201OD.cap")));
+        auto board = vcinit::MakeBoard(caps, "0", "0");
+        QWidget parent;
+        CMainFrameModel frame;
+        CInitSettingsDlg dlg(frame, &parent);
+        for (const char* file : {"", "[LogicalDevice0]\nBoardID=0\nDeviceType=DAC0\n"
+                                     "NumOfBuffers=2\nBufferSize=10\n"}) {
+            env->dir.Write("board.ini", file);
+            vp::ProfileFlushCache();
+            CLogicalDeviceSet set;
+            set.LoadBoardDevices(board.get(), env->dir.File("board.ini"));
+            CDacLogicalDevice& dac = *set.m_dacDevices.front();
+            const std::string size = *file ? "10" : "256";
+            QCOMPARE(dac.BufferSize.working, size);
+            env->prompts.Clear();
+            bool accepted = false;
+            env->ThenAs<CBufferConfigDlg>([&](CBufferConfigDlg& buffers) {
+                QCOMPARE(Edit(buffers, 1004)->text(), Q(size));
+                buffers.accept();
+                accepted = buffers.result() == QDialog::Accepted;
+            });
+            EditDacSetting(dac, kInitItemBase + kTagBufferSize, dlg);
+            QVERIFY(accepted);
+            QCOMPARE(env->prompts.Texts(), std::vector<std::string>{});
+            QCOMPARE(dac.BufferSize.working, size);
+
+            std::string shown;
+            env->ThenAs<CBufferConfigDlg>([&](CBufferConfigDlg& buffers) {
+                shown = OkWith(buffers, Edit(buffers, 1004), "11", *env);
+                buffers.reject();
+            });
+            EditDacSetting(dac, kInitItemBase + kTagBufferSize, dlg);
+            QCOMPARE(shown, std::string("Buffer Size must be a whole number from 256 to 1048576."));
+        }
     }
 
     // A trigger without rate limits or post-sample counts in the capabilities: their controls

@@ -76,6 +76,7 @@ class ExpansionPanelsTest : public QObject {
                  std::vector<std::string>{
                      "Panels have changed.\nAll channel lists will be reset.\n\nContinue?"});
         QCOMPARE(env->prompts.messages[0].buttons, MsgButtons::OkCancel);
+        QCOMPARE(env->prompts.messages[0].icon, MsgIcon::Question);
         QCOMPARE(device->ExpansionPanel.working, CStringList{"TB7500_16"});
         QCOMPARE(device->ChannelList.working, (CStringList{"3", "4"}));
 
@@ -184,6 +185,38 @@ class ExpansionPanelsTest : public QObject {
         env->prompts.Answer(kIdOk);
         dlg->accept();
         QCOMPARE(device->ExpansionPanel.working, CStringList(5, "K6031HLEX"));
+    }
+
+    // Tab goes along each row, a panel's type and then its fixed gain, before the next row
+    // and at last the buttons; Shift+Tab goes back the same way.
+    void tabFollowsEachRow() {
+        // Thermocouple panels, whose fixed gain can be chosen, in every row.
+        MakeDevice("512", "ExpPanelSel0=K6031TCEX, 3, software\n", 8, CStringList(8, "K6031TCEX"));
+        dlg->Load();
+        QStringList expected;
+        for (int row = 0; row < CExpansionPanelsDlg::kRows; ++row)
+            for (QComboBox* combo : {dlg->PanelCombo(row), dlg->GainCombo(row)})
+                if (combo->isEnabled()) expected << combo->objectName();
+        QVERIFY2(expected.size() == 2 * CExpansionPanelsDlg::kRows, qPrintable(expected.join(' ')));
+        expected << QStringLiteral("button1") << QStringLiteral("button2");
+
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        dlg->PanelCombo(0)->setFocus(Qt::TabFocusReason);
+        QStringList forward;
+        for (int i = 0; i < expected.size(); ++i) {
+            forward << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(forward, expected);
+        QCOMPARE(QApplication::focusWidget(), dlg->PanelCombo(0)); // round to the first again
+        QStringList backward;
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            backward.prepend(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(backward, expected);
+        dlg->reject();
     }
 
     void aBoardWithoutChannelListRulesIsLeftAlone() {

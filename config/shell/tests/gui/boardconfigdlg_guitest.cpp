@@ -281,7 +281,7 @@ class BoardConfigDlgTest : public QObject {
             QCOMPARE(env->prompts.messages.size(), std::size_t(1));
             QCOMPARE(env->prompts.messages[0].text, std::string(LoadString(c.message)));
             QVERIFY(env->prompts.messages[0].buttons == MsgButtons::Ok);
-            QVERIFY(env->prompts.messages[0].icon == MsgIcon::None);
+            QVERIFY(env->prompts.messages[0].icon == MsgIcon::Exclamation); // a refused edit
         }
         // Branches have nothing to edit.
         env->prompts.Clear();
