@@ -57,7 +57,7 @@ int CAdcLogicalDevice::ReadSection(const CAdcCaps* caps, const std::string& file
                                    const std::string& section) {
     const CAdcCaps& c = CapsOr(caps);
     const CSectionReader r(file, section);
-    r.Text("LdsString", LdsString);
+    r.Text("LdsString", LdsString, "");
     r.Truth("ErrOnReinitRunning", ErrOnReinitRunning);
     r.Truth("ErrorLogging", ErrorLogging);
     r.Truth("ErrOnBuffOverrun", ErrOnBuffOverrun);
@@ -65,9 +65,10 @@ int CAdcLogicalDevice::ReadSection(const CAdcCaps* caps, const std::string& file
     r.Truth("ErrOnReleaseRunning", ErrOnReleaseRunning);
     r.BufferKeys(NumOfBuffers, BufferSize, c.BufferSupport, c.MinBuffers, c.MinBufferSize);
     r.Truth("AutoInitBuffers", AutoInitBuffers);
-    r.Truth("PackedData", PackedData);
+    r.Truth("PackedData", PackedData, "YES");
     r.Choice("DataTransferMethod", c.DataTransferMethodSel, DataTransferMethod);
     r.Choice("CycleMode", c.CycleModeSel, CycleMode);
+    r.ContinuousBuffers(NumOfBuffers, CycleMode, c.CycleModeSel, c.MaxBuffers);
     r.Choice("BufferNotificationMethod", c.BufferNotificationMethodSel, BufferNotificationMethod);
     r.Choice("DmaChannel", c.DmaChanSel, DmaChannel);
     r.Choice("InterruptMode", c.IrqModeSel, InterruptMode);
@@ -108,29 +109,31 @@ int CAdcLogicalDevice::ReadSection(const CAdcCaps* caps, const std::string& file
     r.Choice("ClockSourceSignal", c.ClockSourceSignalSel, ClockSourceSignal);
     r.Units("ClockingRateUnits", ClockingRateUnits, true);
     r.Rate("ClockingRate", ClockingRate, ClockingRateUnits.committed, c.MinClockingRateHz,
-           c.MaxClockingRateHz);
+           c.MaxClockingRateHz, &c.MinClockingRateHz);
     r.Choice("TrigOutput", c.TrigOutputSel, TrigOutput);
     r.Choice("TrigMode", c.TrigModeSel, TrigMode);
     r.Choice("TrigSource", c.TrigSrcSel, TrigSource);
     r.Choice("TrigSrcSignal", c.TrigSrcSignalSel, TrigSrcSignal);
     r.Units("TrigRateUnits", TrigRateUnits, false);
-    r.Rate("TrigRate", TrigRate, TrigRateUnits.committed, c.MinTrigRate, c.MaxTrigRate);
-    r.Bounded("PostSampleCounts", PostSampleCounts, c.MinPostSampleCounts, c.MaxPostSampleCounts);
+    r.Rate("TrigRate", TrigRate, TrigRateUnits.committed, c.MinTrigRate, c.MaxTrigRate,
+           &c.MinTrigRate);
+    r.Bounded("PostSampleCounts", PostSampleCounts, c.MinPostSampleCounts, c.MaxPostSampleCounts,
+              &c.MinPostSampleCounts);
     r.Choice("GateSource", c.GateSrcSel, GateSource);
     r.Choice("GateSrcLevel", c.GateSrcLevelSel, GateSrcLevel);
     r.Choice("BurstMode", c.BurstModeSel, BurstMode);
     r.Units("BurstRateUnits", BurstRateUnits, false);
     r.Rate("BurstClkRate", BurstClkRate, BurstRateUnits.committed, c.MinBurstClkRate,
-           c.MaxBurstClkRate);
-    r.Bounded("BurstLength", BurstLength, c.MinBurstLength, c.MaxBurstLength);
+           c.MaxBurstClkRate, &c.MaxBurstClkRate);
+    r.Bounded("BurstLength", BurstLength, c.MinBurstLength, c.MaxBurstLength, &c.MaxBurstLength);
     r.Choice("FilterType", c.FilterTypeSel, FilterType);
-    r.Rate("FilterFreq", FilterFreq, "HERTZ", c.MinFilterFreqHz, c.MaxFilterFreqHz);
+    r.Rate("FilterFreq", FilterFreq, "HERTZ", c.MinFilterFreqHz, c.MaxFilterFreqHz,
+           &c.MinFilterFreqHz);
     r.Choice("HandShake", c.HandShakeSel, HandShake);
     r.Choice("PortResolution", c.PortResolutionSel, PortResolution);
-    r.Bounded("PortMask", PortMask, c.MinPortMask, c.MaxPortMask);
+    r.Bounded("PortMask", PortMask, c.MinPortMask, c.MaxPortMask, &c.MinPortMask);
     return 1;
 }
-
 
 int CAdcLogicalDevice::Commit() {
     VCFG_ADC_PAIRS(VCFG_COMMIT)

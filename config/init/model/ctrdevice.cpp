@@ -31,7 +31,7 @@ int CCtrLogicalDevice::ReadSection(const CCtrCaps* caps, const std::string& file
                                    const std::string& section) {
     const CCtrCaps& c = CapsOr(caps);
     const CSectionReader r(file, section);
-    r.Text("LdsString", LdsString);
+    r.Text("LdsString", LdsString, "");
     r.Truth("ErrOnReinitRunning", ErrOnReinitRunning);
     r.Truth("ErrorLogging", ErrorLogging);
     r.Truth("ErrOnBuffOverrun", ErrOnBuffOverrun);
@@ -40,6 +40,7 @@ int CCtrLogicalDevice::ReadSection(const CCtrCaps* caps, const std::string& file
     r.Truth("AutoInitBuffers", AutoInitBuffers);
     r.Choice("DataTransferMethod", c.DataTransferMethodSel, DataTransferMethod);
     r.Choice("CycleMode", c.CycleModeSel, CycleMode);
+    r.ContinuousBuffers(NumOfBuffers, CycleMode, c.CycleModeSel, c.MaxBuffers);
     r.Choice("CounterMode", c.CounterModeSel, CounterMode);
     r.Text("CounterRateUnits", CounterRateUnits);
     r.Choice("BufferNotificationMethod", c.BufferNotificationMethodSel, BufferNotificationMethod);
@@ -47,7 +48,6 @@ int CCtrLogicalDevice::ReadSection(const CCtrCaps* caps, const std::string& file
     r.Number("MaxEndChan", MaxEndChan);
     return 1;
 }
-
 
 int CCtrLogicalDevice::Commit() {
     VCFG_CTR_PAIRS(VCFG_COMMIT)

@@ -85,6 +85,10 @@ bool IsNotSupported(std::string_view text);
 // -1 otherwise.
 int IsCapsChoice(const CCapsList& list, std::string_view text);
 
+// The code of the first entry whose label equals text without regard to case (as the core
+// library looks a choice up); -1 when none does.
+int CapsCode(const CCapsList& list, std::string_view text);
+
 // The label of the list's first entry, or fallback when the list is empty.
 std::string FirstLabel(const CCapsList& list, const char* fallback = kNotSupported);
 // The value text of a capabilities key, or fallback when the capabilities lack it.

@@ -60,7 +60,7 @@ int CDioLogicalDevice::ReadSection(const CDioCaps* caps, const std::string& file
                                    const std::string& section) {
     const CDioCaps& c = CapsOr(caps);
     const CSectionReader r(file, section);
-    r.Text("LdsString", LdsString);
+    r.Text("LdsString", LdsString, "");
     r.Truth("ErrOnReinitRunning", ErrOnReinitRunning);
     r.Truth("ErrorLogging", ErrorLogging);
     r.Truth("ErrOnBuffOverrun", ErrOnBuffOverrun);
@@ -70,6 +70,7 @@ int CDioLogicalDevice::ReadSection(const CDioCaps* caps, const std::string& file
     r.Truth("AutoInitBuffers", AutoInitBuffers);
     r.Choice("DataTransferMethod", c.DataTransferMethodSel, DataTransferMethod);
     r.Choice("CycleMode", c.CycleModeSel, CycleMode);
+    r.ContinuousBuffers(NumOfBuffers, CycleMode, c.CycleModeSel, c.MaxBuffers);
     r.Choice("BufferNotificationMethod", c.BufferNotificationMethodSel, BufferNotificationMethod);
     r.Choice("DmaChannel", c.DmaChanSel, DmaChannel);
     r.Choice("InterruptMode", c.IrqModeSel, InterruptMode);
@@ -97,18 +98,19 @@ int CDioLogicalDevice::ReadSection(const CDioCaps* caps, const std::string& file
     r.Choice("ClockSourceSignal", c.ClockSourceSignalSel, ClockSourceSignal);
     r.Units("ClockingRateUnits", ClockingRateUnits, true);
     r.Rate("ClockingRate", ClockingRate, ClockingRateUnits.committed, c.MinClockingRateHz,
-           c.MaxClockingRateHz);
+           c.MaxClockingRateHz, &c.MinClockingRateHz);
     r.Choice("TrigOutput", c.TrigOutputSel, TrigOutput);
     r.Choice("TrigMode", c.TrigModeSel, TrigMode);
     r.Choice("TrigSource", c.TrigSrcSel, TrigSource);
     r.Choice("TrigSrcSignal", c.TrigSrcSignalSel, TrigSrcSignal);
     r.Units("TrigRateUnits", TrigRateUnits, false);
-    r.Rate("TrigRate", TrigRate, TrigRateUnits.committed, c.MinTrigRate, c.MaxTrigRate);
+    r.Rate("TrigRate", TrigRate, TrigRateUnits.committed, c.MinTrigRate, c.MaxTrigRate,
+           &c.MinTrigRate);
     r.Choice("GateSource", c.GateSrcSel, GateSource);
     r.Choice("GateSrcLevel", c.GateSrcLevelSel, GateSrcLevel);
     r.Choice("HandShake", c.HandShakeSel, HandShake);
     r.Choice("PortResolution", c.PortResolutionSel, PortResolution);
-    r.Bounded("PortMask", PortMask, c.MinPortMask, c.MaxPortMask);
+    r.Bounded("PortMask", PortMask, c.MinPortMask, c.MaxPortMask, &c.MinPortMask);
     return 1;
 }
 
@@ -166,7 +168,6 @@ int CDioLogicalDevice::WriteExpansionPanels(CIniSection& out) const {
     AddPanelKeys(out, ExpansionPanel.committed);
     return 1;
 }
-
 
 int CDioLogicalDevice::Commit() {
     VCFG_DIO_PAIRS(VCFG_COMMIT)

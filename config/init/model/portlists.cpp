@@ -8,10 +8,15 @@ void ReadPanelSlots(const CSectionReader& reader, const CCapsList& expPanelSel,
     const int n = PanelSlots(maxNumExpPanels);
     panels.committed.clear();
     for (int i = 0; i < n; ++i) {
+        const std::string key = "ExpansionPanel" + std::to_string(i);
         std::string text;
-        bool choice = reader.Get(("ExpansionPanel" + std::to_string(i)).c_str(), &text) &&
-                      IsCapsChoice(expPanelSel, text) == 1;
-        panels.committed.push_back(choice ? text : FirstLabel(expPanelSel));
+        bool choice = reader.Get(key.c_str(), &text) && IsCapsChoice(expPanelSel, text) == 1;
+        // A later position the section leaves empty stays so (written empty, read as missing
+        // again): the core library gives it the code 0, which no label need stand for.
+        if (i > 0 && reader.Missing(key.c_str()))
+            panels.committed.emplace_back();
+        else
+            panels.committed.push_back(choice ? text : FirstLabel(expPanelSel));
     }
     panels.Sync();
     slots = n;

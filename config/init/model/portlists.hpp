@@ -18,8 +18,9 @@ inline constexpr int kMaxListItems = 256;
 inline constexpr int kDefaultPanelChannels = 32;
 
 // The expansion panels: one entry per panel position (MaxNumExpPanels of them), the key's
-// text when it is a choice of expPanelSel, else the list's first label. Only when the list has
-// an entry; slots becomes the number of positions.
+// text when it is a choice of expPanelSel, else the list's first label; a position after the
+// first that a section (one that is there) lacks stays empty. Only when the list has an entry;
+// slots becomes the number of positions.
 void ReadPanelSlots(const CSectionReader& reader, const CCapsList& expPanelSel,
                     const CCapsValue& maxNumExpPanels, CListPair& panels, int& slots);
 

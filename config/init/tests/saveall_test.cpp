@@ -156,9 +156,10 @@ TEST_F(SaveAllTest, AFileThatCannotBeWrittenLeavesThePreviousOneInPlace) {
 }
 
 // When the previous file cannot become the backup, the new file still replaces it whole: no
-// key of the previous file survives.
+// key of the previous file survives, not even in the section the new file writes first (here
+// one of a board the configuration does not have, so that every device keeps its defaults).
 TEST_F(SaveAllTest, NoKeyOfThePreviousFileSurvives) {
-    Write("board.ini", "[LogicalDevice0]\nDeviceType=ADC0\nBoardID=0\nStaleKey=1\n"
+    Write("board.ini", "[LogicalDevice0]\nDeviceType=ADC0\nBoardID=3\nStaleKey=1\n"
                        "[LogicalDevice40]\nDeviceType=ADC9\n");
     std::filesystem::create_directory(ini() + ".bak");
     CLogicalDeviceSet set;
