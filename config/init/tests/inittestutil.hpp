@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +177,15 @@ class InitTest : public vt::WindowsDirTest {
         return dir().Write(name, text);
     }
     std::string Read(const std::string& path) const { return vt::ReadFile(path); }
+    // The profile reader parses a file again at every read while the file's time is recent.
+    // Tests that read hundreds of files right after writing them give each a time a little in
+    // the past, so that it is parsed once; path is returned.
+    static std::string Aged(const std::string& path) {
+        namespace fs = std::filesystem;
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(2));
+        vp::ProfileFlushCache();
+        return path;
+    }
     std::string RichCaps(const RigOptions& rig = {}, const std::string& name = "rig.cap") {
         return Write(name, RichCapsText(rig));
     }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "speckeys.hpp"
 #include "utilityboard.hpp"
 #include "vorn/cfgtext.h"
 #include "vornplat/profile.h"
@@ -118,14 +118,8 @@ const KeyRow kKeys[] = {
     {"BufferNotificationMethod", "AODC"},
 };
 
-// One device of each kind.
-struct Device {
-    const char* name;
-    char kind;
-};
-const Device kDevices[] = {
-    {"ADC0", 'A'}, {"DAC0", 'O'}, {"DIN0", 'D'}, {"DOT0", 'D'}, {"CTR0", 'C'},
-};
+using vspec::Device;
+using vspec::kDevices;
 
 // The board the case runs on, and the file whose device sections lose a key: the utility's
 // own file of the board's defaults, or one of the samples. A sample board also runs through
@@ -282,22 +276,13 @@ std::optional<std::string> SavedValue(const std::string& path, const std::string
 
 class AbsentKeyTest : public UtilityBoardTest, public ::testing::WithParamInterface<Base> {
   protected:
-    // The profile reader trusts its parse of a file only once the file's time lies in the
-    // past; a file just written is parsed again at every read. Hundreds of files are read
-    // here right after they were written, so each is given a time a little in the past.
-    static void Age(const std::string& path) {
-        namespace fs = std::filesystem;
-        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(2));
-        vp::ProfileFlushCache();
-    }
-
     // The base's board opened in the utility, and its file as base.ini.
     void OpenBase(const Base& base) {
         if (base.product) {
             vcinit::RigOptions rig;
             rig.model = base.model;
             rig.productId = base.product;
-            Age(Write(std::string(base.model) + ".cap", vcinit::RichCapsText(rig)));
+            Aged(Write(std::string(base.model) + ".cap", vcinit::RichCapsText(rig)));
         }
         std::filesystem::remove(dir().File("base.ini"));
         if (base.sample) {
@@ -399,7 +384,7 @@ class AbsentKeyTest : public UtilityBoardTest, public ::testing::WithParamInterf
     void CheckMissingKey(const Device& device, const KeyRow& row) {
         const char* model = GetParam().model;
         std::filesystem::remove(dir().File("again.ini"));
-        Age(Write("first.ini", WithoutKey(base_, device.name, row)));
+        Aged(Write("first.ini", WithoutKey(base_, device.name, row)));
         LoadInCore(model, "first.ini");
         const auto before = DeviceView(device.name);
         TX_ReleaseEnvironment();
@@ -409,7 +394,7 @@ class AbsentKeyTest : public UtilityBoardTest, public ::testing::WithParamInterf
             OpenInUtility(model, "first.ini");
             if (confirmed) set_->CommitAll();
             ASSERT_EQ(set_->SaveAll("again.ini"), 1);
-            Age(dir().File("again.ini"));
+            Aged(dir().File("again.ini"));
             LoadInCore(model, "again.ini");
             const auto after = DeviceView(device.name);
             if (!GetParam().product) {
