@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "devicevalues.hpp"
-#include "inikeys.hpp"
 
 namespace vcfg {
 
@@ -58,33 +57,5 @@ std::string RenderIniFile(const std::vector<CIniSection>& sections);
 // and no key of the previous file survives in the new one. False when the new file could not
 // be written.
 bool ReplaceIniFile(const std::string& file, const std::string& text);
-
-// The keys of a device's section in the file's order: every key of the table that the kind
-// writes, each from the device's committed text; a text reading "NotSupported" (any case) is
-// left out, except for BoardName, which is always written. The device answers
-// CommittedText(key) (null for a key it does not write) and AddListKeys(key, section).
-template <class Device> void CollectKeys(const Device& device, unsigned kind, CIniSection& out) {
-    for (const IniKeyRow& row : kBoardIniKeys) {
-        if (!(row.kinds & kind)) continue;
-        if (row.list) {
-            device.AddListKeys(row.key, out);
-            continue;
-        }
-        const std::string* value = device.CommittedText(row.key);
-        if (!value) continue;
-        if (row.key != IniKey::BoardName && IsNotSupported(*value)) continue;
-        out.Add(row.name, *value);
-    }
-}
-
-// WriteSection of every device class: collects the section and writes it into file.
-template <class Device>
-int WriteDeviceSection(const Device& device, unsigned kind, const std::string& file,
-                       const std::string& section) {
-    if (file.empty() || section.empty()) return 0;
-    CIniSection out{section, {}};
-    CollectKeys(device, kind, out);
-    return WriteIniSection(file, out);
-}
 
 } // namespace vcfg

@@ -4,7 +4,12 @@
 // key order, and for each key a value within what the rich test board offers and one outside.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
 #include <string_view>
+
+#include "settingtree.hpp"
 
 namespace vspec {
 
@@ -96,9 +101,105 @@ inline constexpr Device kDevices[] = {
     {"ADC0", 'A'}, {"DAC0", 'O'}, {"DIN0", 'D'}, {"DOT0", 'D'}, {"CTR0", 'C'},
 };
 
+// The setting items of the Initialization Settings tree, in the order the builders add them
+// (one order that every kind's follows), with their tags and the kinds that show them: AI
+// analog input, AO analog output, DI digital input, DO digital output, CT counter. PortMask
+// has a tag of its own.
+struct TreeRow {
+    const char* key;
+    unsigned tag;
+    const char* kinds;
+};
+
+// clang-format off
+inline constexpr TreeRow kTreeItems[] = {
+    {"LdsString", 0x03, "AI AO DI DO CT"},
+    {"ErrorLogging", 0x54, "AO DI DO CT"},
+    {"ErrOnReinitRunning", 0x04, "AI AO DI DO CT"},
+    {"ErrOnReleaseRunning", 0x07, "AI AO DI DO CT"},
+    {"DataTransferMethod", 0x08, "AI AO DI DO CT"},
+    {"CycleMode", 0x09, "AI AO DI DO CT"},
+    {"CounterMode", 0x57, "CT"},
+    {"CounterRateUnits", 0x58, "CT"},
+    {"DmaChannel", 0x11, "AI AO DI DO"},
+    {"InterruptLevel", 0x13, "AI AO DI DO"},
+    {"MinStartChan", 0x14, "AO DI DO CT"},
+    {"MaxEndChan", 0x15, "AO DI DO CT"},
+    {"ChannelList", 0x16, "AI AO DI DO"},
+    {"ExpansionPanel", 0x18, "AI AO DI DO"},
+    {"PanelFixedGainList", 0x19, "AO DI DO"},
+    {"SignalPath", 0x21, "AI AO"},
+    {"InputConfig", 0x22, "DI"},
+    {"OutputConfig", 0x56, "AO DO"},
+    {"DataCode", 0x25, "AI AO"},
+    {"DataOffset", 0x26, "AI AO"},
+    {"InputSpan", 0x27, "AI AO"},
+    {"DataRange", 0x28, "AI AO"},
+    {"ClockOutput", 0x59, "AI AO DI DO"},
+    {"ClockMode", 0x29, "AI AO DI DO"},
+    {"ClockSource", 0x30, "AI AO DI DO"},
+    {"ClockSourceSignal", 0x31, "AI AO DI DO"},
+    {"ClockingRate", 0x33, "AI AO DI DO"},
+    {"ClockingRateUnits", 0x32, "AI AO DI DO"},
+    {"TrigOutput", 0x5a, "AI AO DI DO"},
+    {"TrigMode", 0x34, "AI AO DI DO"},
+    {"TrigSource", 0x35, "AI AO DI DO"},
+    {"TrigSrcSignal", 0x36, "AI AO DI DO"},
+    {"TrigRateUnits", 0x37, "AI AO DI DO"},
+    {"TrigRate", 0x38, "AI AO DI DO"},
+    {"PostSampleCounts", 0x39, "AI AO"},
+    {"ErrOnTriggerOverrun", 0x06, "AI AO DI DO"},
+    {"GateSource", 0x40, "AI AO DI DO"},
+    {"GateSrcLevel", 0x41, "AI AO DI DO"},
+    {"BurstMode", 0x42, "AI AO"},
+    {"BurstRateUnits", 0x43, "AI AO"},
+    {"BurstClkRate", 0x44, "AI AO"},
+    {"BurstLength", 0x45, "AI AO"},
+    {"FilterType", 0x46, "AI"},
+    {"FilterFreq", 0x47, "AI"},
+    {"HandShake", 0x48, "AI AO DI DO"},
+    {"PortResolution", 0x49, "AI AO DI DO"},
+    {"PortMask", 0x4a, "AI AO DI DO"},
+    {"NumOfBuffers", 0x50, "AI AO DI DO CT"},
+    {"BufferSize", 0x51, "AI AO DI DO CT"},
+    {"AutoInitBuffers", 0x52, "AI AO DI DO CT"},
+    {"PackedData", 0x5b, "AI AO"},
+    {"BufferNotificationMethod", 0x53, "AI AO DI DO CT"},
+    {"ErrOnBuffOverrun", 0x05, "AI AO DI DO CT"},
+};
+// clang-format on
+
+// Whether the tree shows the item of row on a device of kind ("AI", "AO", "DI", "DO", "CT").
+constexpr bool Shows(const TreeRow& row, std::string_view kind) {
+    return std::string_view(row.kinds).find(kind) != std::string_view::npos;
+}
+
+// Whether the key of row is held once by a device of kind (no working copy): the identity
+// keys, MinStartChan, and MaxEndChan of all but the analog input.
+constexpr bool HeldOnce(const KeyRow& row, char kind) {
+    const std::string_view key(row.key);
+    return key == "BoardName" || key == "BoardID" || key == "DeviceType" || key == "MinStartChan" ||
+           (key == "MaxEndChan" && kind != 'A');
+}
+
 // Whether kind ('A', 'O', 'D' or 'C') writes the key of row.
 constexpr bool Writes(const KeyRow& row, char kind) {
     return std::string_view(row.kinds).find(kind) != std::string_view::npos;
+}
+
+// Every setting the format gives kind ('A', 'O', 'D', 'C') that the device holds twice gets
+// the working value value, or key + "-w" (MaxEndChan of an analog input "9"); each such
+// setting must be one of the device's pairs.
+template <class Device>
+void SetEveryWorkingValue(Device& d, char kind, const char* value = nullptr) {
+    for (const KeyRow& row : kKeys) {
+        if (!Writes(row, kind) || row.list || HeldOnce(row, kind)) continue;
+        vcfg::CSettingPair* pair = vcfg::WorkingPair(d, row.key);
+        ASSERT_NE(pair, nullptr) << row.key;
+        pair->working = value                                       ? std::string(value)
+                        : std::string_view(row.key) == "MaxEndChan" ? std::string("9")
+                                                                    : std::string(row.key) + "-w";
+    }
 }
 
 } // namespace vspec

@@ -1,6 +1,16 @@
-#include "portlists.hpp"
+#include "listkeys.hpp"
 
-namespace vcfg::portlists {
+#include "vornplat/text.h"
+
+namespace vcfg {
+
+std::string ListKeyName(const char* name, int n) {
+    return name + std::to_string(n);
+}
+
+CStringList SplitListEntries(const std::string& text) {
+    return SplitEntries(vp::AsciiLowerCopy(text), " ,\t");
+}
 
 void ReadPanelSlots(const CSectionReader& reader, const CCapsList& expPanelSel,
                     const CCapsValue& maxNumExpPanels, CListPair& panels, int& slots) {
@@ -8,7 +18,7 @@ void ReadPanelSlots(const CSectionReader& reader, const CCapsList& expPanelSel,
     const int n = PanelSlots(maxNumExpPanels);
     panels.committed.clear();
     for (int i = 0; i < n; ++i) {
-        const std::string key = "ExpansionPanel" + std::to_string(i);
+        const std::string key = ListKeyName("ExpansionPanel", i);
         std::string text;
         bool choice = reader.Get(key.c_str(), &text) && IsCapsChoice(expPanelSel, text) == 1;
         // A later position the section leaves empty stays so (written empty, read as missing
@@ -42,7 +52,7 @@ void AddWholeEntries(CIniSection& out, const char* name, const CStringList& list
 void AddPanelKeys(CIniSection& out, const CStringList& panels) {
     int k = 0;
     for (const std::string& panel : panels)
-        out.Add("ExpansionPanel" + std::to_string(k++), panel);
+        out.Add(ListKeyName("ExpansionPanel", k++), panel);
 }
 
-} // namespace vcfg::portlists
+} // namespace vcfg
