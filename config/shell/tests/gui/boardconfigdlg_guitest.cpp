@@ -20,7 +20,7 @@
 #include "ioaddressdlg.hpp"
 #include "qtprompts.hpp"
 #include "resources.hpp"
-#include "settingsdlg_ldsstring.hpp"
+#include "settingsdlg_shared.hpp"
 #include "vornconfigapp.hpp"
 
 using namespace vcfg;
