@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "capsentry.hpp"
-#include "shelltext.hpp"
+#include "configtext.hpp"
 
 namespace vcfg {
 
 // Marks a setting that the board's capabilities do not offer: never written, never edited.
 inline constexpr const char* kNotSupported = "NotSupported";
-
-using CStringList = std::vector<std::string>;
 
 // Empties dst and appends a copy of every string of src in order; 1.
 int CopyStringList(const CStringList& src, CStringList& dst);

@@ -12,7 +12,7 @@
 
 #include "settingsdlgdata.hpp"
 #include "settingtree.hpp"
-#include "shelltext.hpp"
+#include "configtext.hpp"
 
 namespace vcfg {
 

@@ -10,8 +10,8 @@
 
 #include "channellistdlg.hpp"
 #include "datadialog.hpp"
+#include "initsettingssource.hpp"
 #include "initsettingstree.hpp"
-#include "mainframemodel.hpp"
 #include "settingsdlg_bufferconfig.hpp"
 #include "settingsdlg_burst.hpp"
 #include "settingsdlg_clock.hpp"
@@ -32,7 +32,8 @@ class CInitSettingsDlg : public CDataDialog, public CSettingDialogs {
     Q_OBJECT
 
   public:
-    explicit CInitSettingsDlg(CMainFrameModel& frame, QWidget* parent = nullptr);
+    // The dialog of the boards and devices of source.
+    explicit CInitSettingsDlg(CInitSettingsSource& source, QWidget* parent = nullptr);
     ~CInitSettingsDlg() override;
 
     // OnInitDialog: the image list and the whole tree from the devices' working values.
@@ -65,7 +66,7 @@ class CInitSettingsDlg : public CDataDialog, public CSettingDialogs {
     QPushButton& CancelButton() const { return *m_cancelButton; }
 
   private:
-    CMainFrameModel& m_frame;
+    CInitSettingsSource& m_source;
     CInitSettingsTree m_tree;
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;

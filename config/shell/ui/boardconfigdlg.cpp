@@ -35,26 +35,14 @@ unsigned KindOf(unsigned itemData) {
 CBoardConfigDlg::CBoardConfigDlg(CMainFrameModel& frame, QWidget* parent)
     : CDataDialog(parent), m_envStringDlg(this), m_autoLoadDlg(this), m_boardStringDlg(this),
       m_ioAddressDlg(this), m_frame(frame), m_work(frame), m_tree(this),
-      m_okButton(new QPushButton(QStringLiteral("OK"), this)),
-      m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this)) {
+      m_okButton(NewDialogButton(this, QStringLiteral("OK"), 1)),
+      m_cancelButton(NewDialogButton(this, QStringLiteral("Cancel"), 2)) {
     setWindowTitle(QStringLiteral("VORN Board Configurations"));
-    m_okButton->setObjectName(QStringLiteral("button1"));
-    m_cancelButton->setObjectName(QStringLiteral("button2"));
-    m_okButton->setDefault(true);
-    auto* addButton = new QPushButton(QStringLiteral("Add Board"), this);
-    addButton->setObjectName(QStringLiteral("button3"));
-    auto* deleteButton = new QPushButton(QStringLiteral("Delete Board"), this);
-    deleteButton->setObjectName(QStringLiteral("button6"));
+    auto* addButton = NewDialogButton(this, QStringLiteral("Add Board"), 3);
+    auto* deleteButton = NewDialogButton(this, QStringLiteral("Delete Board"), 6);
     for (QPushButton* b : {addButton, deleteButton})
         b->setAutoDefault(false);
-
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {m_okButton, m_cancelButton, addButton, deleteButton})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(&m_tree, 1);
-    layout->addLayout(buttons);
+    LayOutTreeDialog(this, &m_tree, {m_okButton, m_cancelButton, addButton, deleteButton});
     resize(700, 320);
 
     connect(m_okButton, &QPushButton::clicked, this, &CBoardConfigDlg::accept);

@@ -10,6 +10,7 @@
 #include "channellisthandler.hpp"
 #include "guitestutil.hpp"
 #include "initsettingsdlg.hpp"
+#include "mainframemodel.hpp"
 #include "inittestutil.hpp"
 #include "settingtree.hpp"
 #include "vornconfigapp.hpp"

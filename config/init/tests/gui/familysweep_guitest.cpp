@@ -15,6 +15,7 @@
 #include "familyrig.hpp"
 #include "guitestutil.hpp"
 #include "initsettingsdlg.hpp"
+#include "mainframemodel.hpp"
 #include "settingtree.hpp"
 #include "settingtreeeditors.hpp"
 #include "tlxcore.h"

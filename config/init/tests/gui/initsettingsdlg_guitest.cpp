@@ -12,6 +12,7 @@
 
 #include "guitestutil.hpp"
 #include "initsettingsdlg.hpp"
+#include "mainframemodel.hpp"
 #include "inittestutil.hpp"
 #include "vornconfigapp.hpp"
 

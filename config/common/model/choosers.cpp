@@ -2,7 +2,7 @@
 
 #include "prompts.hpp"
 #include "registrykey.hpp"
-#include "shelltext.hpp"
+#include "configtext.hpp"
 
 namespace vcfg {
 

@@ -1,11 +1,14 @@
-// Small text and file helpers of the configuration utility's model.
+// Small text and file helpers that both halves of the configuration utility use.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vcfg {
+
+using CStringList = std::vector<std::string>;
 
 // A tree item of a dialog, kept by the model nodes that it shows; opaque to the model.
 using TreeItemHandle = void*;

@@ -1,4 +1,4 @@
-#include "shelltext.hpp"
+#include "configtext.hpp"
 
 #include <cstdint>
 #include <cstring>

@@ -25,7 +25,8 @@ class CUserStringEdit : public QLineEdit {
         const QFontMetrics metrics = fontMetrics();
         const int around = hint.width() - metrics.horizontalAdvance(QString(17, QLatin1Char('x')));
         int width = metrics.averageCharWidth() * (CUserStringDlg::kMaxChars + 4) + around;
-        if (const QScreen* s = screen()) width = std::min(width, s->availableGeometry().width() * 3 / 4);
+        if (const QScreen* s = screen())
+            width = std::min(width, s->availableGeometry().width() * 3 / 4);
         hint.setWidth(std::max(hint.width(), width));
         return hint;
     }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "caps.hpp"
-#include "shelltext.hpp"
+#include "configtext.hpp"
 
 namespace vcfg {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "devicevalues.hpp"
+#include "configtext.hpp"
 
 namespace vcfg {
 
