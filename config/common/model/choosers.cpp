@@ -1,8 +1,8 @@
 #include "choosers.hpp"
 
+#include "configtext.hpp"
 #include "prompts.hpp"
 #include "registrykey.hpp"
-#include "configtext.hpp"
 
 namespace vcfg {
 
@@ -32,49 +32,44 @@ void WriteSettingsFolder(const char* valueName, const std::string& folder) {
     if (key.Create(HKEY_CURRENT_USER, kSettingsKey)) key.SetString(valueName, folder);
 }
 
+CFileChooser OpenChooser(const char* title, const char* name, const char* pattern,
+                         const std::string& folder, const char* ext, bool fileMustExist) {
+    CFileChooser chooser;
+    chooser.title = title;
+    chooser.filters = {{name, pattern}, {"All Files (*.*)", "*.*"}};
+    chooser.initialFolder = folder;
+    chooser.defaultExt = ext;
+    chooser.fileMustExist = fileMustExist;
+    chooser.pathMustExist = true;
+    return chooser;
+}
+
 std::string ChooseBoardIniFile(const std::string& current) {
     std::string start =
         current.compare(0, 7, "UnKnown") == 0 ? ReadSettingsFolder(kIniDirectoryValue) : current;
     if (start.empty()) start = ProgramFolder();
-    CFileChooser chooser;
-    chooser.title = "Choose VORN Board Initialization File";
-    chooser.filters = {{"Initialization (*ini)", "*ini"}, {"All Files (*.*)", "*.*"}};
-    chooser.initialFolder = start;
-    chooser.defaultExt = "ini";
-    chooser.pathMustExist = true;
-    std::string path = Prompts().ChooseFile(chooser);
+    std::string path =
+        Prompts().ChooseFile(OpenChooser("Choose VORN Board Initialization File",
+                                         "Initialization (*ini)", "*ini", start, "ini", false));
     if (!path.empty()) WriteSettingsFolder(kIniDirectoryValue, FolderWithSlash(path));
     return path;
 }
 
 std::string ChooseCapsFile(const std::string& current) {
-    CFileChooser chooser;
-    if (current.size() >= 4 && current.compare(current.size() - 4, 4, ".cap") == 0) {
-        chooser.fileName = FileNameOf(current);
-        chooser.initialFolder = FolderOf(current);
-    } else {
-        chooser.initialFolder = current;
-    }
-    chooser.title = "Choose VORN Board Capabilities File";
-    chooser.filters = {{"Capabilities (*cap)", "*cap"}, {"All Files (*.*)", "*.*"}};
-    chooser.defaultExt = "cap";
-    chooser.fileMustExist = true;
-    chooser.pathMustExist = true;
+    const bool named = current.size() >= 4 && current.compare(current.size() - 4, 4, ".cap") == 0;
+    CFileChooser chooser = OpenChooser("Choose VORN Board Capabilities File", "Capabilities (*cap)",
+                                       "*cap", named ? FolderOf(current) : current, "cap");
+    if (named) chooser.fileName = FileNameOf(current);
     std::string path = Prompts().ChooseFile(chooser);
     if (!path.empty()) WriteSettingsFolder(kCapDirectoryValue, FolderWithSlash(path));
     return path;
 }
 
 std::string ChooseDriverDll(const std::string& proposal) {
-    CFileChooser chooser;
-    chooser.title = "Choose VORN Board Driver DLL";
     // The board driver libraries of this system are shared objects named lib*.so.
-    chooser.filters = {{"Device Driver Library (lib*.so)", "lib*.so"}, {"All Files (*.*)", "*.*"}};
-    chooser.initialFolder = proposal;
-    chooser.defaultExt = "so";
-    chooser.fileMustExist = true;
-    chooser.pathMustExist = true;
-    std::string path = Prompts().ChooseFile(chooser);
+    std::string path = Prompts().ChooseFile(OpenChooser("Choose VORN Board Driver DLL",
+                                                        "Device Driver Library (lib*.so)",
+                                                        "lib*.so", proposal, "so"));
     return path.empty() ? kUnknownDll : path;
 }
 

@@ -24,6 +24,13 @@ void SetProgramFolder(const std::string& folder);
 std::string ReadSettingsFolder(const char* valueName);
 void WriteSettingsFolder(const char* valueName, const std::string& folder);
 
+// An open chooser with its title, the files of one pattern (shown as name) or all files, its
+// start folder and default extension; the file must exist where fileMustExist, the folder
+// always.
+struct CFileChooser;
+CFileChooser OpenChooser(const char* title, const char* name, const char* pattern,
+                         const std::string& folder, const char* ext, bool fileMustExist = true);
+
 // Open choosers returning the chosen full path; "" on Cancel.
 std::string ChooseBoardIniFile(const std::string& current);
 std::string ChooseCapsFile(const std::string& current);

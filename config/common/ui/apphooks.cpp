@@ -1,33 +1,37 @@
 #include "apphooks.hpp"
 
+#include <utility>
+
 namespace vcfg {
 
 namespace {
 
-CAppHooks* g_hooks = nullptr;
+// The hooks installed, null while there are none.
+CAppHooks*& Installed() {
+    static CAppHooks* hooks = nullptr;
+    return hooks;
+}
 
 } // namespace
 
 CAppHooks* AppHooks() {
-    return g_hooks;
+    return Installed();
 }
 
 CAppHooks* SetAppHooks(CAppHooks* hooks) {
-    CAppHooks* previous = g_hooks;
-    g_hooks = hooks;
-    return previous;
+    return std::exchange(Installed(), hooks);
 }
 
 void AppWindowMade(AppWindow which, QWidget* window) {
-    if (g_hooks) g_hooks->WindowOfNote(which, window, true);
+    if (CAppHooks* hooks = AppHooks()) hooks->WindowOfNote(which, window, true);
 }
 
 void AppWindowGone(AppWindow which, QWidget* window) {
-    if (g_hooks) g_hooks->WindowOfNote(which, window, false);
+    if (CAppHooks* hooks = AppHooks()) hooks->WindowOfNote(which, window, false);
 }
 
 void AppHelp(unsigned context, int command) {
-    if (g_hooks) g_hooks->WinHelp(context, command);
+    if (CAppHooks* hooks = AppHooks()) hooks->WinHelp(context, command);
 }
 
 } // namespace vcfg

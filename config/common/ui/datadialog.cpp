@@ -40,6 +40,13 @@ int CDataDialog::DoModal() {
     return exec();
 }
 
+QDialogButtonBox* CDataDialog::ButtonBox(QDialogButtonBox::StandardButtons buttons) {
+    auto* box = new QDialogButtonBox(buttons, this);
+    connect(box, &QDialogButtonBox::accepted, this, &CDataDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &CDataDialog::reject);
+    return box;
+}
+
 void CDataDialog::accept() {
     Store();
     QDialog::accept();

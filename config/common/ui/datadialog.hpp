@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QDialogButtonBox>
 
 #include <functional>
 
@@ -30,6 +31,12 @@ class CDataDialog : public QDialog {
 
     // OK stores the controls before the dialog ends.
     void accept() override;
+
+    // The dialog's button box of buttons (OK and Cancel unless told), OK accepting and
+    // Cancel rejecting it.
+    QDialogButtonBox*
+    ButtonBox(QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok |
+                                                          QDialogButtonBox::Cancel);
 
     using ModalHook = std::function<void(CDataDialog&)>;
     // Installs a hook (empty: none) and returns the previous one.

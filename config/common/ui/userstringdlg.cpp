@@ -39,9 +39,7 @@ CUserStringDlg::CUserStringDlg(const QString& caption, QWidget* parent)
     setWindowTitle(caption);
     m_edit->setObjectName(QStringLiteral("edit1003"));
     m_edit->setMaxLength(kMaxChars);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CUserStringDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CUserStringDlg::reject);
+    auto* buttons = ButtonBox();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_edit);
     layout->addWidget(buttons);

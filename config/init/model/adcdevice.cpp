@@ -86,18 +86,11 @@ constexpr KeySpec<D, C> kKeys[] = {
 CAdcLogicalDevice::CAdcLogicalDevice(const CAdcCaps* caps) : CKeyedDevice(caps) {
     ApplyKeyDefaults();
     const C& c = *m_pCaps;
-    if (c.MinStartChan) {
-        ChannelList.committed = {c.MinStartChan->m_value};
-        m_nChannelCount = 1;
-        if (!c.GainSel.empty()) GainList.committed = {FirstLabel(c.GainSel)};
-    }
+    DefaultChannelList(c.MinStartChan, &GainList, &c.GainSel);
     if (!c.ExpPanelSel.empty()) {
-        ExpansionPanel.committed = {FirstLabel(c.ExpPanelSel)};
+        ExpansionPanel.Set(FirstLabel(c.ExpPanelSel));
         m_nPanelSlots = PanelSlots(c.MaxNumExpPanels);
     }
-    ChannelList.Sync();
-    GainList.Sync();
-    ExpansionPanel.Sync();
     ArbInputConfig = CapsText(c.ArbInputConfig, "NO");
     ArbDataOffset = CapsText(c.ArbDataOffset, "NO");
 }

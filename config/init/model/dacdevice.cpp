@@ -32,16 +32,9 @@ constexpr KeySpec<D, C> kKeys[] = {
 CDacLogicalDevice::CDacLogicalDevice(const CDacCaps* caps) : CKeyedDevice(caps) {
     ApplyKeyDefaults();
     const C& c = *m_pCaps;
-    if (c.MinStartChan) {
-        ChannelList.committed = {c.MinStartChan->m_value};
-        m_nChannelCount = 1;
-        if (!c.GainSel.empty()) GainList.committed = {FirstLabel(c.GainSel)};
-    }
-    ChannelList.Sync();
-    GainList.Sync();
+    DefaultChannelList(c.MinStartChan, &GainList, &c.GainSel);
     if (!c.ExpPanelSel.empty()) {
-        ExpansionPanel.committed = {FirstLabel(c.ExpPanelSel)};
-        ExpansionPanel.Sync();
+        ExpansionPanel.Set(FirstLabel(c.ExpPanelSel));
         m_nPanelSlots = 1;
         SetDefaultPanelChannels(PanelChannelList, &PanelGainList);
     }

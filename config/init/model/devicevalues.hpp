@@ -37,6 +37,8 @@ struct CListPair {
         committed.clear();
         working.clear();
     }
+    // A list of the one entry text, committed and working.
+    void Set(const std::string& text) { committed = working = {text}; }
     void Commit() { CopyStringList(working, committed); }
     void Revert() { CopyStringList(committed, working); }
     // The committed list as the working one too, after a reader changed it.

@@ -42,14 +42,9 @@ constexpr KeySpec<D, C> kKeys[] = {
 CDioLogicalDevice::CDioLogicalDevice(const CDioCaps* caps) : CKeyedDevice(caps) {
     ApplyKeyDefaults();
     const C& c = *m_pCaps;
-    if (c.MinStartChan) {
-        ChannelList.committed = {c.MinStartChan->m_value};
-        ChannelList.Sync();
-        m_nChannelCount = 1;
-    }
+    DefaultChannelList(c.MinStartChan);
     if (!c.ExpPanelSel.empty()) {
-        ExpansionPanel.committed = {FirstLabel(c.ExpPanelSel)};
-        ExpansionPanel.Sync();
+        ExpansionPanel.Set(FirstLabel(c.ExpPanelSel));
         m_nPanelSlots = 1;
         SetDefaultPanelChannels(PanelChannelList, nullptr);
     }

@@ -35,6 +35,11 @@ int CPortLogicalDevice::WritePanelFixedGainList(CIniSection& out) const {
     return 1;
 }
 
+void CPortLogicalDevice::DefaultChannelList(const CCapsValue& minStartChan, CListPair* gains,
+                                            const CCapsList* gainSel) {
+    if (minStartChan) ResetChannelList(minStartChan, gains, gainSel);
+}
+
 void CPortLogicalDevice::ResetChannelList(const CCapsValue& minStartChan, CListPair* gains,
                                           const CCapsList* gainSel) {
     m_nChannelCount = 1;

@@ -24,6 +24,9 @@ namespace vcfg {
 
 class CBoardNode;
 
+// The five kinds, in the order the tree and the set take them.
+enum class DeviceKind { Adc, Dac, Din, Dot, Ctr };
+
 class CLogicalDevice {
   public:
     virtual ~CLogicalDevice() = default;
@@ -83,6 +86,10 @@ class CPortLogicalDevice : public CLogicalDevice {
     // The panel channels as held, eight to a key PanelFixedGainList<k>, without gains; 1.
     int WritePanelFixedGainList(CIniSection& out) const;
 
+    // The channel list of a new device: ResetChannelList's, when the capabilities have a
+    // MinStartChan; else empty.
+    void DefaultChannelList(const CCapsValue& minStartChan, CListPair* gains = nullptr,
+                            const CCapsList* gainSel = nullptr);
     // The channel list of a device whose section gives none: one entry, the capabilities'
     // MinStartChan (none without it); gains, when given, the first label of gainSel.
     void ResetChannelList(const CCapsValue& minStartChan, CListPair* gains = nullptr,

@@ -185,6 +185,19 @@ std::string FormatStringList(const CStringList& list) {
     return text;
 }
 
+std::vector<CSettingItem> SettingItemsOf(const CAdcLogicalDevice& device, DeviceKind kind) {
+    return BuildItems(device, kind);
+}
+std::vector<CSettingItem> SettingItemsOf(const CDacLogicalDevice& device, DeviceKind kind) {
+    return BuildItems(device, kind);
+}
+std::vector<CSettingItem> SettingItemsOf(const CDioLogicalDevice& device, DeviceKind kind) {
+    return BuildItems(device, kind);
+}
+std::vector<CSettingItem> SettingItemsOf(const CCtrLogicalDevice& device, DeviceKind kind) {
+    return BuildItems(device, kind);
+}
+
 std::vector<CSettingItem> AdcSettingItems(const CAdcLogicalDevice& device) {
     return BuildItems(device, DeviceKind::Adc);
 }

@@ -115,7 +115,7 @@ template <class D> CNumberRule RuleOf(const D& d, IniKey key, FieldKind kind) {
     const auto* k = FindKey(D::Keys(), key);
     const CCapsValue* lo = k && k->lo ? &(d.m_pCaps->*k->lo) : nullptr;
     const CCapsValue* hi = k && k->hi ? &(d.m_pCaps->*k->hi) : nullptr;
-    return kind == FieldKind::Hertz  ? HertzRule(lo, hi)
+    return kind == FieldKind::Hertz   ? HertzRule(lo, hi)
            : kind == FieldKind::Whole ? WholeRule(lo, hi)
                                       : BufferRule(lo, hi);
 }
@@ -215,7 +215,7 @@ template <class D> void RunFieldDialog(D& d, SettingEditor e, CSettingDialogs& d
 }
 
 template <class D>
-int EditSetting(D& d, DeviceKind kind, unsigned itemData, CSettingDialogs& dialogs) {
+int EditKindSetting(D& d, DeviceKind kind, unsigned itemData, CSettingDialogs& dialogs) {
     const SettingEditor editor = EditorOf(kind, itemData - kInitItemBase);
     switch (editor) {
     case E::None:
@@ -254,6 +254,23 @@ SettingEditor EditorOf(DeviceKind kind, unsigned tag) {
     for (const EditorRow& row : kEditors)
         if (row.tag == tag) return (row.kinds & KindBit(kind)) ? row.editor : E::None;
     return E::None;
+}
+
+int EditSetting(CAdcLogicalDevice& device, DeviceKind kind, unsigned itemData,
+                CSettingDialogs& dialogs) {
+    return EditKindSetting(device, kind, itemData, dialogs);
+}
+int EditSetting(CDacLogicalDevice& device, DeviceKind kind, unsigned itemData,
+                CSettingDialogs& dialogs) {
+    return EditKindSetting(device, kind, itemData, dialogs);
+}
+int EditSetting(CDioLogicalDevice& device, DeviceKind kind, unsigned itemData,
+                CSettingDialogs& dialogs) {
+    return EditKindSetting(device, kind, itemData, dialogs);
+}
+int EditSetting(CCtrLogicalDevice& device, DeviceKind kind, unsigned itemData,
+                CSettingDialogs& dialogs) {
+    return EditKindSetting(device, kind, itemData, dialogs);
 }
 
 int EditAdcSetting(CAdcLogicalDevice& device, unsigned itemData, CSettingDialogs& dialogs) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "adcdevice.hpp"
+#include "capslisttestutil.hpp"
 #include "channellisthandler.hpp"
 #include "channelrange.hpp"
 #include "prompts.hpp"
@@ -136,15 +137,7 @@ struct PanelCombos {
 };
 
 inline void Labels(vcfg::CCapsList& list, std::initializer_list<const char*> labels) {
-    list.clear();
-    int code = 0;
-    for (const char* label : labels) {
-        auto entry = std::make_unique<vcfg::CCapsEntry>();
-        entry->m_kind = vcfg::CCapsEntry::kListElement;
-        entry->m_label = label;
-        entry->m_code = code++;
-        list.push_back(std::move(entry));
-    }
+    list = vcinit::CapsList(labels);
 }
 
 inline void Value(vcfg::CCapsValue& value, const char* text) {

@@ -21,6 +21,11 @@ inline std::string SamplePath(const std::string& name) {
     return std::string(VORN_SAMPLES_DIR) + "/" + name;
 }
 
+// The sample boards of the repository.
+inline const char* const kSampleModels[] = {"Rer7200UD",   "Doz7201OD",   "Ruv7202ER",
+                                            "Zid7203UZ",   "Zar7204AV",   "Doz7201OD-V",
+                                            "Ruv7202ER-V", "Zid7203UZ-V", "Zar7204AV-V"};
+
 // An analog-input section offering every setting with one or more choices.
 inline std::string RichAdcSection(const std::string& name, const std::string& extra = "") {
     return "[" + name + "]\n" + extra +
@@ -155,6 +160,18 @@ MakeBoard(const std::string& capsPath, const std::string& id, const std::string&
     if (board->GetCaps()) board->SetBoardName(vcfg::ValueOf(board->GetCaps()->ModelString));
     board->SetIniBoardID(iniId);
     return board;
+}
+
+// Every logical device name a board's capabilities offer, in the set's order.
+inline std::vector<std::string> DeviceNames(const vcfg::CBoardNode& board) {
+    std::vector<std::string> names;
+    const vcfg::CBoardCaps& caps = *board.GetCaps();
+    for (const vcfg::CCapsList* list :
+         {&caps.AdcSubSectionSupported, &caps.DacSubSectionSupported, &caps.DinSubSectionSupported,
+          &caps.DotSubSectionSupported, &caps.CtrSubSectionSupported})
+        for (const auto& entry : *list)
+            names.push_back(entry->m_label);
+    return names;
 }
 
 // Installs a step of the analog-input load for the life of the object.

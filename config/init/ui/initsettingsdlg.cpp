@@ -57,39 +57,25 @@ int CInitSettingsDlg::AddItems(D& device, const std::vector<CSettingItem>& items
 }
 
 void CInitSettingsDlg::ForgetItems() {
-    CLogicalDeviceSet& set = m_source.InitSettingsDevices();
-    for (auto& d : set.m_adcDevices)
-        d->m_tree.Clear();
-    for (auto& d : set.m_dacDevices)
-        d->m_tree.Clear();
-    for (auto& d : set.m_dinDevices)
-        d->m_tree.Clear();
-    for (auto& d : set.m_dotDevices)
-        d->m_tree.Clear();
-    for (auto& d : set.m_ctrDevices)
-        d->m_tree.Clear();
+    m_source.InitSettingsDevices().VisitDevices([](auto& d, DeviceKind) {
+        d.m_tree.Clear();
+        return false;
+    });
     m_tree.clear();
 }
 
 void CInitSettingsDlg::Load() {
     ForgetItems();
     m_tree.CreateImageList();
-    CLogicalDeviceSet& set = m_source.InitSettingsDevices();
     for (const auto& boardPtr : m_source.InitSettingsBoards()) {
         const CBoardNode& board = *boardPtr;
         QTreeWidgetItem* root = m_tree.InsertItem(
             nullptr, ToQ("Board" + board.GetBoardID() + " = " + board.GetBoardName()),
             kInitItemBoard, kImageBoard, kImageBoard);
-        for (auto& d : set.m_adcDevices)
-            if (AddDeviceNode(*d, board, root)) AddAdcSettingItems(*d, board);
-        for (auto& d : set.m_dacDevices)
-            if (AddDeviceNode(*d, board, root)) AddDacSettingItems(*d, board);
-        for (auto& d : set.m_dinDevices)
-            if (AddDeviceNode(*d, board, root)) AddDinSettingItems(*d, board);
-        for (auto& d : set.m_dotDevices)
-            if (AddDeviceNode(*d, board, root)) AddDotSettingItems(*d, board);
-        for (auto& d : set.m_ctrDevices)
-            if (AddDeviceNode(*d, board, root)) AddCtrSettingItems(*d, board);
+        m_source.InitSettingsDevices().VisitDevices([&](auto& d, DeviceKind kind) {
+            if (AddDeviceNode(d, board, root)) AddItems(d, SettingItemsOf(d, kind));
+            return false;
+        });
     }
 }
 
@@ -120,32 +106,11 @@ void CInitSettingsDlg::EditSelectedSetting() {
     const QTreeWidgetItem* parent = item->parent();
     if (!parent) return; // a board root
     // The first device whose node is the item's parent owns the item.
-    CLogicalDeviceSet& set = m_source.InitSettingsDevices();
-    for (auto& d : set.m_adcDevices)
-        if (d->m_tree.hDevice == parent) {
-            EditAdcSetting(*d, item, itemData);
-            return;
-        }
-    for (auto& d : set.m_dacDevices)
-        if (d->m_tree.hDevice == parent) {
-            EditDacSetting(*d, item, itemData);
-            return;
-        }
-    for (auto& d : set.m_dinDevices)
-        if (d->m_tree.hDevice == parent) {
-            EditDinSetting(*d, item, itemData);
-            return;
-        }
-    for (auto& d : set.m_dotDevices)
-        if (d->m_tree.hDevice == parent) {
-            EditDotSetting(*d, item, itemData);
-            return;
-        }
-    for (auto& d : set.m_ctrDevices)
-        if (d->m_tree.hDevice == parent) {
-            EditCtrSetting(*d, item, itemData);
-            return;
-        }
+    m_source.InitSettingsDevices().VisitDevices([&](auto& d, DeviceKind kind) {
+        if (d.m_tree.hDevice != parent) return false;
+        EditSetting(d, kind, itemData, *this);
+        return true;
+    });
 }
 
 int CInitSettingsDlg::EditAdcSetting(CAdcLogicalDevice& device, QTreeWidgetItem*,

@@ -97,14 +97,9 @@ void CMainFrameModel::NewConfiguration() {
 
 bool CMainFrameModel::OpenConfiguration() {
     if (!SaveModified()) return false;
-    CFileChooser chooser;
-    chooser.title = "Choose VORN Board Configuration File";
-    chooser.filters = {{"VornCon (*con)", "*con"}, {"All Files (*.*)", "*.*"}};
-    chooser.initialFolder = m_strConfigFolder;
-    chooser.defaultExt = "con";
-    chooser.fileMustExist = true;
-    chooser.pathMustExist = true;
-    std::string path = Prompts().ChooseFile(chooser);
+    std::string path =
+        Prompts().ChooseFile(OpenChooser("Choose VORN Board Configuration File", "VornCon (*con)",
+                                         "*con", m_strConfigFolder, "con"));
     if (path.empty()) return false;
     SetConfigPath(path);
     ClearConfiguration();

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace ubt;
+using vcinit::DeviceNames;
 
 // Every choice the analog input offers set to its last entry, every number to a limit of the
 // capabilities, the flags turned round, channels with gains and per-channel configurations:
@@ -174,17 +175,6 @@ std::map<std::string, std::string> CoreView(const std::vector<std::string>& devi
         TX_ReleaseDevice(h);
     }
     return view;
-}
-
-std::vector<std::string> DeviceNames(const CBoardNode& board) {
-    std::vector<std::string> names;
-    const CBoardCaps& caps = *board.GetCaps();
-    for (const CCapsList* list :
-         {&caps.AdcSubSectionSupported, &caps.DacSubSectionSupported, &caps.DinSubSectionSupported,
-          &caps.DotSubSectionSupported, &caps.CtrSubSectionSupported})
-        for (const auto& entry : *list)
-            names.push_back(entry->m_label);
-    return names;
 }
 
 // A file the core library accepted (the samples' own, and one the utility wrote with edited

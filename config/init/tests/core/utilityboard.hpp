@@ -23,9 +23,7 @@ using vcinit::SamplePath;
 
 inline constexpr const char* kSim = "vorndm32";
 
-inline const char* const kSampleModels[] = {"Rer7200UD",   "Doz7201OD",   "Ruv7202ER",
-                                            "Zid7203UZ",   "Zar7204AV",   "Doz7201OD-V",
-                                            "Ruv7202ER-V", "Zid7203UZ-V", "Zar7204AV-V"};
+using vcinit::kSampleModels;
 
 template <int (*Get)(int, char*, int)> inline std::string NameOf(int handle) {
     char text[80] = {};
