@@ -5,10 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 
 #include "filewrite.h"
@@ -87,10 +85,9 @@ RegKey* Load(const std::string& path, bool useCache) {
     const long long readAtNs = NowNs();
     std::string text;
     if (id.exists) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && detail::ReadWhole(fd, &text);
-        if (fd >= 0) ::close(fd);
-        if (!ok) {
+        // Only a regular file of bounded size is a hive: a pipe would hold every call of the
+        // registry for ever, a link to an endless device would fill the memory.
+        if (detail::ReadTextFile(path, &text, &st) != 0) {
             entry.root.reset();
             return nullptr;
         }
