@@ -172,10 +172,12 @@ int FileOpenFresh(const char* path) {
     const std::string full = ResolvePath(path);
     struct stat named {};
     if (::lstat(full.c_str(), &named) == 0 && (S_ISCHR(named.st_mode) || S_ISFIFO(named.st_mode))) {
-        const int fd = ::open(full.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        // Without waiting: a pipe nobody reads would hold the open until a reader comes.
+        const int fd =
+            ::open(full.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
         struct stat opened {};
         if (fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino)
+            opened.st_ino == named.st_ino && ::fcntl(fd, F_SETFL, 0) == 0)
             return fd;
         // Swapped for something else meanwhile: that is not written in place.
         SetLastError(fd < 0 ? detail::ErrorOfErrno(errno) : std::uint32_t(kErrAccessDenied));

@@ -146,4 +146,33 @@ TEST(SpecialFiles, AreRefusedAtOnceAndNothingIsWritten) {
     }
 }
 
+// A log opened where a pipe stands writes into the pipe, as into a device; with nobody reading
+// it, the open is refused at once instead of waiting for a reader. Nothing takes the pipe's name.
+TEST(SpecialFiles, AFreshLogOnAPipeWithoutReaderIsRefusedAtOnce) {
+    vt::TempDir dir;
+    const std::string path = dir.File("run.log");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    VT_CHILD_RESULT(vt::InChild([&]() -> std::string {
+        ::alarm(kAlarmSeconds);
+        const int fd = vp::FileOpenFresh(path.c_str());
+        if (fd >= 0) return "a pipe without a reader was opened";
+        return "";
+    }));
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_TRUE(S_ISFIFO(after.st_mode));
+
+    // With a reader, the descriptor writes the pipe and blocks as a file's would.
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const int fd = vp::FileOpenFresh(path.c_str());
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_EQ(::write(fd, "x\n", 2), 2);
+    char got[2] = {};
+    EXPECT_EQ(::read(reader, got, 2), 2);
+    ::close(fd);
+    ::close(reader);
+}
+
 } // namespace

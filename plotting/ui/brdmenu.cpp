@@ -208,8 +208,11 @@ void CBrdMenu::OnFileOpen() {
 void CBrdMenu::OnBoard(int id) {
     const int board = id - ID_BOARD_FIRST;
     if (!choice_->IsListed(board)) return;
-    choice_->ChooseBoard(board);
+    // Another copy may have taken the board since the menu was drawn: then nothing changes
+    // but the menu's mark, which goes back to the board in use.
+    const bool chosen = choice_->ChooseBoard(board);
     SelectBoard();
+    if (!chosen) return;
     UpdatePanel1Menu();
     UpdatePanel2Menu();
     PostReopen(kReopenBoard);

@@ -80,7 +80,8 @@ VORN_PLAT_API bool FileUpdate(const char* path, const FileEditor& edit);
 // empty file takes the name in one step at once, as FileReplace puts its file in place and with
 // its refusals, and the descriptor returned writes it; the caller flushes it (fsync) and closes
 // it. A device or a pipe standing at the name has no content to replace: it is opened for
-// writing as it is. -1 with the last error set when the file could not be made.
+// writing as it is, a pipe only while somebody reads it (the open never waits for a reader).
+// -1 with the last error set when the file could not be made.
 VORN_PLAT_API int FileOpenFresh(const char* path);
 
 } // namespace vp
