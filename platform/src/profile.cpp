@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
-#include <ctime>
 #include <unordered_map>
 #include <vector>
 
+#include "filestamp.h"
 #include "filewrite.h"
 #include "vornplat/files.h"
 #include "vornplat/handles.h"
@@ -112,26 +112,13 @@ std::shared_ptr<const Parsed> Parse(std::string_view text) {
 
 // ---- cache -----------------------------------------------------------------------------
 
-struct Identity {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    long long mtimeNs = 0;
-    bool operator==(const Identity&) const = default;
-};
-
-Identity IdentityOf(const struct stat& st) {
-    return Identity{st.st_dev, st.st_ino, st.st_size,
-                    (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-}
+using detail::FileStamp;
 
 struct CacheEntry {
-    Identity identity;
+    FileStamp stamp;
     std::shared_ptr<const Parsed> parsed;
-    bool settled = false; // the file's time was clearly in the past when it was parsed
+    bool settled = false; // see detail::Settled
 };
-
-constexpr long long kRacyNs = 100'000'000; // 100 ms
 
 std::mutex gCacheMutex;
 std::unordered_map<std::string, CacheEntry> gCache;
@@ -141,26 +128,20 @@ std::mutex gWriteMutex;
 std::shared_ptr<const Parsed> Load(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-    Identity id = IdentityOf(st);
-    // File times are coarser than the writes they record: a file changed twice within one
-    // tick keeps its time and perhaps its size. Like git's racy-entry rule, a parse is only
-    // trusted when the file's time already lay clearly in the past as it was read; a parse
-    // made while the time was recent is made again at the next read.
+    const FileStamp stamp = FileStamp::Of(st);
     {
         std::lock_guard lock(gCacheMutex);
         auto it = gCache.find(path);
-        if (it != gCache.end() && it->second.settled && it->second.identity == id)
+        if (it != gCache.end() && it->second.settled && it->second.stamp == stamp)
             return it->second.parsed;
     }
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    long long nowNs = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+    const long long readAtNs = detail::WallClockNs();
     std::string text;
     if (detail::ReadTextFile(path, &text, &st) != 0) return nullptr;
     auto parsed = Parse(text);
-    Identity read = IdentityOf(st);
+    const FileStamp read = FileStamp::Of(st);
     std::lock_guard lock(gCacheMutex);
-    gCache[path] = CacheEntry{read, parsed, nowNs - read.mtimeNs > kRacyNs};
+    gCache[path] = CacheEntry{read, parsed, detail::Settled(read, readAtNs)};
     return parsed;
 }
 
