@@ -28,7 +28,10 @@ function(vorn_install_runpath target destination runpath)
     string(APPEND _padded ":${_build}")
     string(LENGTH "${_padded}" _have)
   endwhile()
-  set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${_padded}")
+  # Libraries from outside the system's folders (a Qt of its own, say) stay found in the build
+  # tree, as CMake's own build RUNPATH would find them.
+  set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${_padded}"
+                                             INSTALL_RPATH_USE_LINK_PATH ON)
 
   if(IS_ABSOLUTE "${destination}")
     set(_file "\$ENV{DESTDIR}${destination}/$<TARGET_FILE_NAME:${target}>")
