@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <thread>
 
+#include "automation.hpp"
 #include "calctest.hpp"
 #include "excellogger.hpp"
 

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "automation.hpp"
 #include "excellogger.hpp"
 #include "kurvotest.hpp"
 
