@@ -29,7 +29,8 @@ constexpr const char* kAboutText = "&About Kurvo..."; // string resource 101
 } // namespace
 
 CKurvoDlg::CKurvoDlg(QWidget* parent)
-    : CResizableDlg(IDD_KURVO_DIALOG, kClientWidth, kClientHeight, parent), panel_(this) {
+    : CResizableDlg(IDD_KURVO_DIALOG, kClientWidth, kClientHeight, parent), panel_(this),
+      plotWindows_(this, this) {
     setObjectName("CKurvoDlg");
     setWindowTitle("Kurvo");
     QWidget* c = Client();
@@ -101,7 +102,7 @@ int CKurvoDlg::DoModal() {
 
 bool CKurvoDlg::OnInitDialog() {
     initialised_ = true;
-    menu_ = std::make_unique<CMainBrdMenu>();
+    menu_ = std::make_unique<CMainBrdMenu>(*this);
     menu_->BuildMenu(this, false);
     QMenuBar* bar = MenuBar();
     connect(bar, &QMenuBar::triggered, this, [this](QAction* a) {
@@ -234,7 +235,7 @@ void CKurvoDlg::DestroyWindow() {
 }
 
 void CKurvoDlg::OnDestroy() {
-    CloseAllPlotWindows();
+    plotWindows_.CloseAll();
     panel_.OnDestroy();
     CResizableDlg::OnDestroy();
 }
@@ -274,20 +275,6 @@ void CKurvoDlg::EnableSnapshot(bool enable) {
     if (menu_) menu_->EnableSnapshot(enable);
 }
 
-CPlotWindowDlg* CKurvoDlg::PlotWindow(int slot) const {
-    return (slot >= 0 && slot < kPlotWindows) ? plotWindows_[std::size_t(slot)] : nullptr;
-}
-
-void CKurvoDlg::SetPlotWindow(int slot, CPlotWindowDlg* window) {
-    if (slot >= 0 && slot < kPlotWindows) plotWindows_[std::size_t(slot)] = window;
-}
-
-void CKurvoDlg::CloseAllPlotWindows() {
-    for (CPlotWindowDlg*& w : plotWindows_) {
-        if (!w) continue;
-        CPlotWindowDlg* window = w;
-        w = nullptr;
-        window->DestroyWindow();
-        delete window;
-    }
+bool CKurvoDlg::OpenPlotWindow() {
+    return plotWindows_.Open({BoardNumber(), QString::fromStdString(boardText_), windowIcon()});
 }

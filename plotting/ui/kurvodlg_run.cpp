@@ -9,7 +9,6 @@
 #include "kurvodefs.hpp"
 #include "kurvodlg.hpp"
 #include "mainbrdmenu.hpp"
-#include "plotwindowdlg.hpp"
 #include "prompts.hpp"
 
 using namespace kurvo;
@@ -55,7 +54,7 @@ void CKurvoDlg::OnOpenDevice(int reason) {
     if (reason != kReopenForceCycle) {
         LoadSettings();
         SetStatusTitle("");
-        CloseAllPlotWindows();
+        plotWindows_.CloseAll();
     }
     if (menu_->Board() == -1) {
         DisableControls();
@@ -119,8 +118,7 @@ void CKurvoDlg::OnBufferDone(const BufferHeader* header) {
         break;
     }
     panel_.PlotBuffer(acq_.Raw(), acq_.Volts());
-    for (CPlotWindowDlg* w : plotWindows_)
-        if (w) w->Panel().PlotBuffer(acq_.Raw(), acq_.Volts());
+    plotWindows_.PlotBuffer(acq_.Raw(), acq_.Volts());
     if (settings_.excelLogging) SendBufferToExcel();
     if (settings_.logging && logFile_ &&
         (!WriteLogBuffer(logFile_) || !kurvo::LogFileAtName(logFile_, logPath_)))
@@ -195,6 +193,11 @@ void CKurvoDlg::HandleLogWriteFailure() {
 bool CKurvoDlg::WriteLogBuffer(std::FILE* file) {
     const auto [layout, b] = LogInput();
     return kurvo::WriteLogBuffer(file, layout, b);
+}
+
+std::string CKurvoDlg::FormatSnapshot() {
+    acq_.SetSamplesLogged(0);
+    return FormatLogBuffer();
 }
 
 std::string CKurvoDlg::FormatLogBuffer() {

@@ -154,7 +154,7 @@ void CPlotPanel::ApplyStyles() {
         strip_->SetSymbolSize(8.0 / w);
     }
     UpdateCaptions();
-    if (legend_) legend_->UpdateLegend();
+    if (legend_) legend_->UpdateLegend(styles_, plotted_);
 }
 
 void CPlotPanel::SetScale(int scale) {

@@ -1,7 +1,6 @@
 // The Plot menu of a panel and its commands.
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaObject>
 
 #include "captionsdlg.hpp"
 #include "kurvodefs.hpp"
@@ -160,8 +159,12 @@ void CPlotPanel::OnShowLegend() {
     QAction* item = MenuAction(ID_PLOT_SHOW_LEGEND);
     if (!legend_) {
         if (item) item->setChecked(true);
-        legend_ = new CLegendDlg(this, windowNumber_);
-        legend_->OnInitDialog();
+        legend_ = new CLegendDlg(windowNumber_, window());
+        // Closed by the command, once the legend's own event is over.
+        connect(
+            legend_, &CLegendDlg::CloseRequested, this, [this] { OnCmdMsg(ID_PLOT_SHOW_LEGEND); },
+            Qt::QueuedConnection);
+        legend_->OnInitDialog(styles_, plotted_);
         legend_->show();
     } else {
         if (item) item->setChecked(false);
