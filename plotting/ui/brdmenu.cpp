@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "boardmodels.hpp"
+#include "commandmap.hpp"
 #include "kurvodefs.hpp"
 #include "prompts.hpp"
 #include "resizabledlg.hpp"
@@ -14,6 +15,16 @@ namespace {
 
 // Panel 2 offers no item for type 1.
 constexpr int kPanel2Types[] = {0, 2, 3, 4};
+
+constexpr CommandRoute<CBrdMenu> kCommands[] = {
+    {ID_FILE_OPEN, &CBrdMenu::OnFileOpen},
+    {ID_FILE_SUMMARY, &CBrdMenu::OnSummary},
+    {ID_FILE_RELOAD, &CBrdMenu::OnReload},
+    {ID_FILE_EXIT, &CBrdMenu::OnExit},
+    {ID_BOARD_FIRST, ID_BOARD_LAST, &CBrdMenu::OnBoard},
+    {ID_PANEL1_FIRST, ID_PANEL1_LAST, &CBrdMenu::OnPanel1},
+    {ID_PANEL2_FIRST, ID_PANEL2_LAST, &CBrdMenu::OnPanel2},
+};
 
 } // namespace
 
@@ -156,34 +167,7 @@ void CBrdMenu::OnInitBoardMenu(QMenu* popup, int position) {
 }
 
 bool CBrdMenu::OnCmdMsg(int id) {
-    if (InRange(id, ID_BOARD_FIRST, ID_BOARD_LAST)) {
-        OnBoard(id);
-        return true;
-    }
-    if (InRange(id, ID_PANEL1_FIRST, ID_PANEL1_LAST)) {
-        OnPanel1(id);
-        return true;
-    }
-    if (InRange(id, ID_PANEL2_FIRST, ID_PANEL2_LAST)) {
-        OnPanel2(id);
-        return true;
-    }
-    switch (id) {
-    case ID_FILE_OPEN:
-        OnFileOpen();
-        return true;
-    case ID_FILE_SUMMARY:
-        OnSummary();
-        return true;
-    case ID_FILE_RELOAD:
-        OnReload();
-        return true;
-    case ID_FILE_EXIT:
-        OnExit();
-        return true;
-    default:
-        return false;
-    }
+    return RouteCommand(*this, kCommands, id);
 }
 
 void CBrdMenu::PostReopen(int reason) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "aboutdlg.hpp"
+#include "commandmap.hpp"
 #include "kurvodefs.hpp"
 #include "legenddlg.hpp"
 #include "mainbrdmenu.hpp"
@@ -25,6 +26,13 @@ namespace {
 constexpr int kClientWidth = 620;
 constexpr int kClientHeight = 420;
 constexpr const char* kAboutText = "&About Kurvo..."; // string resource 101
+
+constexpr CommandRoute<CKurvoDlg> kCommands[] = {
+    {IDC_START, &CKurvoDlg::OnStartStop},
+    {IDC_PROPERTIES, &CKurvoDlg::OnProperties},
+    {IDOK, &CKurvoDlg::OnOK},
+    {IDCANCEL, &CKurvoDlg::OnCancel},
+};
 
 } // namespace
 
@@ -135,23 +143,7 @@ bool CKurvoDlg::OnInitDialog() {
 
 bool CKurvoDlg::OnCmdMsg(int id) {
     if (menu_) menu_->OnCmdMsg(id); // its answer does not count
-    if (panel_.OnCmdMsg(id)) return true;
-    switch (id) {
-    case IDC_START:
-        OnStartStop();
-        return true;
-    case IDC_PROPERTIES:
-        OnProperties();
-        return true;
-    case IDOK:
-        OnOK();
-        return true;
-    case IDCANCEL:
-        OnCancel();
-        return true;
-    default:
-        return false;
-    }
+    return panel_.OnCmdMsg(id) || RouteCommand(*this, kCommands, id);
 }
 
 void CKurvoDlg::OnMessage(const vp::Message& m) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "commandmap.hpp"
 #include "kurvodefs.hpp"
 #include "logparamsdlg.hpp"
 #include "logwriter.hpp"
@@ -29,6 +30,17 @@ FileChooser LogChooser(const std::string& initial) {
     return c;
 }
 
+constexpr CommandRoute<CMainBrdMenu> kCommands[] = {
+    {ID_DATA_SNAPSHOT, &CMainBrdMenu::OnSnapshot},
+    {ID_DATA_SELECT_LOG_FILE, &CMainBrdMenu::OnSelectLogFile},
+    {ID_DATA_LOG_PARAMETERS, &CMainBrdMenu::OnLogParameters},
+    {ID_DATA_ENABLE_LOGGING, &CMainBrdMenu::OnEnableLogging},
+    {ID_DATA_SEND_TO_EXCEL, &CMainBrdMenu::OnSendToExcel},
+    {ID_DATA_TOGGLE_EXCEL, &CMainBrdMenu::OnToggleExcel},
+    {ID_NEW_PLOT_WINDOW, &CMainBrdMenu::OnNewPlotWindow},
+    {ID_SETTINGS_FORCE_CYCLE, &CMainBrdMenu::OnForceContinuousCycle},
+};
+
 } // namespace
 
 void CMainBrdMenu::BuildMenu(CResizableDlg* owner, bool panels) {
@@ -49,34 +61,7 @@ void CMainBrdMenu::BuildMenu(CResizableDlg* owner, bool panels) {
 }
 
 bool CMainBrdMenu::OnCmdMsg(int id) {
-    switch (id) {
-    case ID_DATA_SNAPSHOT:
-        OnSnapshot();
-        return true;
-    case ID_DATA_SELECT_LOG_FILE:
-        OnSelectLogFile();
-        return true;
-    case ID_DATA_LOG_PARAMETERS:
-        OnLogParameters();
-        return true;
-    case ID_DATA_ENABLE_LOGGING:
-        OnEnableLogging();
-        return true;
-    case ID_DATA_SEND_TO_EXCEL:
-        OnSendToExcel();
-        return true;
-    case ID_DATA_TOGGLE_EXCEL:
-        OnToggleExcel();
-        return true;
-    case ID_NEW_PLOT_WINDOW:
-        OnNewPlotWindow();
-        return true;
-    case ID_SETTINGS_FORCE_CYCLE:
-        OnForceContinuousCycle();
-        return true;
-    default:
-        return CBrdMenu::OnCmdMsg(id);
-    }
+    return RouteCommand(*this, kCommands, id) || CBrdMenu::OnCmdMsg(id);
 }
 
 void CMainBrdMenu::EnablePlotMenu(bool enable) {
