@@ -3,33 +3,15 @@
 // and the failures of an opening with the step they name.
 #include <gtest/gtest.h>
 
-#include "acquisition.hpp"
+#include "acquisitiontest.hpp"
 #include "kurvodefs.hpp"
-#include "kurvotest.hpp"
-#include "vornsim.h"
 
 namespace {
 
 using namespace kurvo;
 
-class AcquisitionTest : public kt::KurvoTest {
+class AcquisitionTest : public kt::AcquisitionFixture {
   protected:
-    AcquisitionTest() { window_ = vp::WindowRegister(&queue_); }
-    ~AcquisitionTest() override {
-        acq_.Release();
-        vp::WindowUnregister(window_);
-        VornSimReset();
-    }
-
-    OpenRequest Request(int board = 0) {
-        OpenRequest rq;
-        rq.envPath = ConFile();
-        rq.board = board;
-        rq.modelNumber = 7201;
-        rq.window = window_;
-        rq.mainStyles = &styles_;
-        return rq;
-    }
     // The next buffer-done message's header.
     const BufferHeader* NextBuffer() {
         vp::Message m;
@@ -47,11 +29,6 @@ class AcquisitionTest : public kt::KurvoTest {
         ASSERT_EQ(acq_.StartDevice(), 1);
         acq_.SetRunning(true);
     }
-
-    vp::MessageQueue queue_;
-    vp::WindowId window_ = 0;
-    ChannelStyles styles_{};
-    KurvoAcquisition acq_;
 };
 
 TEST_F(AcquisitionTest, OpensTheSampleBoard) {

@@ -7,34 +7,27 @@
 
 #include <string>
 
-#include "acquisition.hpp"
+#include "acquisitiontest.hpp"
 #include "kurvodefs.hpp"
-#include "kurvotest.hpp"
 #include "vornplat/profile.h"
-#include "vornsim.h"
 
 namespace {
 
 using namespace kurvo;
 
-class OddSetupTest : public kt::KurvoTest {
-  protected:
-    OddSetupTest() { window_ = vp::WindowRegister(&queue_); }
-    ~OddSetupTest() override {
-        acq_.Release();
-        vp::WindowUnregister(window_);
-        VornSimReset();
-    }
+struct OddCase {
+    const char* name;
+    const char* entry; // one channel-list entry, repeated
+    int listLength;
+    const char* bufferSize;
+    const char* numBuffers;
+    const char* rate;
+    const char* cycle;
+    const char* refusedBy; // the step that refuses the opening, or nullptr
+};
 
-    OpenRequest Request() {
-        OpenRequest rq;
-        rq.envPath = ConFile();
-        rq.board = 0;
-        rq.modelNumber = 7201;
-        rq.window = window_;
-        rq.mainStyles = &styles_;
-        return rq;
-    }
+class OddSetupTest : public kt::AcquisitionFixture {
+  protected:
     const BufferHeader* NextBuffer() {
         vp::Message m;
         if (!queue_.Take(&m, 10000)) return nullptr;
@@ -63,22 +56,14 @@ class OddSetupTest : public kt::KurvoTest {
             SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", key, value);
         }
     }
-
-    vp::MessageQueue queue_;
-    vp::WindowId window_ = 0;
-    ChannelStyles styles_{};
-    KurvoAcquisition acq_;
-};
-
-struct OddCase {
-    const char* name;
-    const char* entry; // one channel-list entry, repeated
-    int listLength;
-    const char* bufferSize;
-    const char* numBuffers;
-    const char* rate;
-    const char* cycle;
-    const char* refusedBy; // the step that refuses the opening, or nullptr
+    // The case's channel list, buffers, rate and cycle in the board initialization file.
+    void WriteCase(const OddCase& c) {
+        SetList(c.entry, c.listLength);
+        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "BufferSize", c.bufferSize);
+        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "NumOfBuffers", c.numBuffers);
+        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", c.rate);
+        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", c.cycle);
+    }
 };
 
 constexpr OddCase kOddCases[] = {
@@ -131,11 +116,7 @@ TEST_F(OddSetupTest, EveryOpeningDeliversExactlyItsEntriesOrNamesTheRefusingStep
         acq_.Release();
         Drain();
         VornSimReset();
-        SetList(c.entry, c.listLength);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "BufferSize", c.bufferSize);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "NumOfBuffers", c.numBuffers);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", c.rate);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", c.cycle);
+        WriteCase(c);
         OpenFailure failure;
         const bool opened = acq_.Open(Request(), &failure);
         ASSERT_EQ(opened, c.refusedBy == nullptr) << failure.function;
@@ -174,11 +155,7 @@ TEST_F(OddSetupTest, DemoModeDeliversTheSameOddSetUps) {
         SCOPED_TRACE(c.name);
         acq_.Release();
         Drain();
-        SetList(c.entry, c.listLength);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "BufferSize", c.bufferSize);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "NumOfBuffers", c.numBuffers);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", c.rate);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", c.cycle);
+        WriteCase(c);
         OpenRequest rq = Request();
         rq.askDemo = [] { return true; };
         OpenFailure failure;
