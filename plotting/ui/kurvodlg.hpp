@@ -98,6 +98,8 @@ class CKurvoDlg : public CResizableDlg, public PlotSource, public MainMenuHost {
     void reject() override; // Esc and the close box
 
   private:
+    // The last buffer's entries and the main panel's channel records.
+    kurvo::BufferEntries LastBuffer() const;
     std::pair<kurvo::LogLayout, kurvo::LogBuffer> LogInput();
     // Closes the log of a run; false when it did not keep all that was written.
     bool CloseLogFile();

@@ -205,18 +205,23 @@ std::string CKurvoDlg::FormatLogBuffer() {
     return kurvo::FormatLogBuffer(layout, b);
 }
 
+BufferEntries CKurvoDlg::LastBuffer() const {
+    BufferEntries b;
+    b.count = acq_.LastCount();
+    b.channels = acq_.Channels();
+    b.raw = acq_.Raw();
+    b.volts = acq_.Volts();
+    b.styles = &panel_.Styles();
+    return b;
+}
+
 std::pair<kurvo::LogLayout, kurvo::LogBuffer> CKurvoDlg::LogInput() {
     LogLayout layout;
     layout.format = settings_.logFileFormat;
     layout.timeStamping = settings_.timeStamping;
     layout.interval = settings_.timeStampInterval;
     layout.scale = panel_.Scale();
-    LogBuffer b;
-    b.count = acq_.LastCount();
-    b.channels = acq_.Channels();
-    b.raw = acq_.Raw();
-    b.volts = acq_.Volts();
-    b.styles = &panel_.Styles();
+    LogBuffer b{LastBuffer()};
     b.samplesLogged = acq_.SamplesLogged();
     b.startSeconds = acq_.StartSeconds();
     b.startMillis = acq_.StartMillis();
@@ -234,12 +239,7 @@ int CKurvoDlg::StartExcel() {
 }
 
 int CKurvoDlg::SendBufferToExcel() {
-    ExcelBuffer b;
-    b.count = acq_.LastCount();
-    b.channels = acq_.Channels();
-    b.raw = acq_.Raw();
-    b.volts = acq_.Volts();
-    b.styles = &panel_.Styles();
+    ExcelBuffer b{LastBuffer()};
     b.scale = panel_.Scale();
     switch (excel_.Send(b)) {
     case ExcelLogger::SendResult::Sent:
