@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include "kurvosettings.hpp"
@@ -30,12 +29,7 @@ CLogParamsDlg::CLogParamsDlg(QWidget* parent) : QDialog(parent) {
     formatted_->setGeometry(10, 22, 140, 22);
     comma_ = new QRadioButton("Comma Separated", format);
     comma_->setGeometry(10, 52, 140, 22);
-    auto* ok = new QPushButton("OK", this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    kurvo::FinishScrollingBody(this, QSize(372, 100), {ok, cancel});
-    connect(ok, &QPushButton::clicked, this, &CLogParamsDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CLogParamsDlg::reject);
+    kurvo::FinishOkCancelBody(this, QSize(372, 100));
     connect(enable_, &QCheckBox::clicked, this, &CLogParamsDlg::OnEnable);
 }
 
