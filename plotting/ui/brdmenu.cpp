@@ -63,7 +63,7 @@ void CBrdMenu::BuildMenu(CResizableDlg* owner, bool panels) {
     AddItem(file_, "E&xit", ID_FILE_EXIT);
     board_ = bar_->addMenu("&Board");
     board_->menuAction()->setEnabled(false);
-    topMenus_ = 2;
+    managedMenus_ = 2;
     if (panels) {
         panel1_ = bar_->addMenu("Panel &1");
         for (int type = 0; type <= 4; ++type)
@@ -73,19 +73,19 @@ void CBrdMenu::BuildMenu(CResizableDlg* owner, bool panels) {
             AddItem(panel2_, PanelTypeName(type), ID_PANEL2_FIRST + type, true);
         panel1_->menuAction()->setEnabled(false);
         panel2_->menuAction()->setEnabled(false);
-        topMenus_ = 4;
+        managedMenus_ = 4;
     }
     owner->SetMenuBar(bar_);
     OpenPreviousCon();
 }
 
 void CBrdMenu::EnableMenus() {
-    for (int p = 0; p < topMenus_; ++p)
+    for (int p = 0; p < managedMenus_; ++p)
         if (QMenu* m = TopMenu(p)) m->menuAction()->setEnabled(true);
 }
 
 void CBrdMenu::DisableMenus() {
-    for (int p = 0; p < topMenus_; ++p)
+    for (int p = 0; p < managedMenus_; ++p)
         if (QMenu* m = TopMenu(p)) m->menuAction()->setEnabled(false);
 }
 

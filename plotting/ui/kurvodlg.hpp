@@ -63,12 +63,12 @@ class CKurvoDlg : public CResizableDlg, public PlotSource, public MainMenuHost {
     int SendBufferToExcel() override;
 
     // PlotSource
-    int EntriesPerBuffer() const override { return acq_.EntriesPerBuffer(); }
+    int EntriesPerBuffer() const override { return acquisition_.EntriesPerBuffer(); }
     bool HighResolution() const override;
-    double SamplePeriod() const override { return acq_.SamplePeriod(); }
+    double SamplePeriod() const override { return acquisition_.SamplePeriod(); }
     std::vector<std::string> GainList() const override;
-    int LastCount() const override { return acq_.LastCount(); }
-    const std::uint16_t* ChannelNumbers() const override { return acq_.Channels(); }
+    int LastCount() const override { return acquisition_.LastCount(); }
+    const std::uint16_t* ChannelNumbers() const override { return acquisition_.Channels(); }
     const kurvo::ChannelStyles& MainStyles() const override;
     kurvo::CustomColors& CustomColors() override { return settings_.customColors; }
     void EnableSnapshot(bool enable) override;
@@ -83,9 +83,9 @@ class CKurvoDlg : public CResizableDlg, public PlotSource, public MainMenuHost {
     // State, for the tests.
     CPlotPanel& Panel() { return panel_; }
     CMainBrdMenu* Menu() const { return menu_.get(); }
-    kurvo::KurvoAcquisition& Acquisition() { return acq_; }
-    bool Running() const { return acq_.Running(); }
-    QPushButton* StartButton() const { return start_; }
+    kurvo::KurvoAcquisition& Acquisition() { return acquisition_; }
+    bool Running() const { return acquisition_.Running(); }
+    QPushButton* StartButton() const { return startButton_; }
     QLabel* Banner() const { return banner_; }
     // The plot window of slot k (window number k + 1), or null.
     CPlotWindowDlg* PlotWindow(int slot) const { return plotWindows_.At(slot); }
@@ -106,13 +106,13 @@ class CKurvoDlg : public CResizableDlg, public PlotSource, public MainMenuHost {
     void HandleLogWriteFailure();
 
     QLabel* banner_ = nullptr;
-    QPushButton* start_ = nullptr;
-    QPushButton* stop_ = nullptr;
-    QPushButton* properties_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    QPushButton* propertiesButton_ = nullptr;
     QFrame* line_ = nullptr;
     QFrame* placeholder_ = nullptr;
     CPlotPanel panel_;
-    kurvo::KurvoAcquisition acq_;
+    kurvo::KurvoAcquisition acquisition_;
     kurvo::MainSettings settings_;
     std::FILE* logFile_ = nullptr;
     std::string logPath_; // the name the open log was made at

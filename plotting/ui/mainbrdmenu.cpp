@@ -47,9 +47,9 @@ void CMainBrdMenu::BuildMenu(CResizableDlg* owner, bool panels) {
     CBrdMenu::BuildMenu(owner, panels);
     QMenu* settings = bar_->addMenu("&Settings");
     AddItem(settings, "Force Continuous Cycle", ID_SETTINGS_FORCE_CYCLE, true);
-    settingsPos_ = topMenus_++;
+    settingsPosition_ = managedMenus_++;
     main_.AppendPlotMenu(bar_);
-    plotPos_ = topMenus_++;
+    plotPosition_ = managedMenus_++;
     QMenu* data = bar_->addMenu("&Data");
     AddItem(data, "Select &Log File...", ID_DATA_SELECT_LOG_FILE);
     AddItem(data, "Log &Parameters...", ID_DATA_LOG_PARAMETERS);
@@ -57,7 +57,7 @@ void CMainBrdMenu::BuildMenu(CResizableDlg* owner, bool panels) {
     AddItem(data, "E&nable Logging To File", ID_DATA_ENABLE_LOGGING, true);
     data->addSeparator();
     AddItem(data, "SnapShot To &File...", ID_DATA_SNAPSHOT);
-    dataPos_ = topMenus_++;
+    dataPosition_ = managedMenus_++;
 }
 
 bool CMainBrdMenu::OnCmdMsg(int id) {
@@ -65,11 +65,11 @@ bool CMainBrdMenu::OnCmdMsg(int id) {
 }
 
 void CMainBrdMenu::EnablePlotMenu(bool enable) {
-    if (QMenu* m = TopMenu(plotPos_)) m->menuAction()->setEnabled(enable);
+    if (QMenu* m = TopMenu(plotPosition_)) m->menuAction()->setEnabled(enable);
 }
 
 void CMainBrdMenu::EnableDataMenu(bool enable) {
-    if (QMenu* m = TopMenu(dataPos_)) m->menuAction()->setEnabled(enable);
+    if (QMenu* m = TopMenu(dataPosition_)) m->menuAction()->setEnabled(enable);
 }
 
 void CMainBrdMenu::EnableSnapshot(bool enable) {

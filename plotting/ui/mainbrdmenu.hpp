@@ -38,14 +38,14 @@ class CMainBrdMenu : public CBrdMenu {
     void OnNewPlotWindow();
     void OnForceContinuousCycle();
 
-    int SettingsPosition() const { return settingsPos_; }
-    int PlotPosition() const { return plotPos_; }
-    int DataPosition() const { return dataPos_; }
+    int SettingsPosition() const { return settingsPosition_; }
+    int PlotPosition() const { return plotPosition_; }
+    int DataPosition() const { return dataPosition_; }
 
   private:
     MainMenuHost& main_;
-    int settingsPos_ = -1;
-    int plotPos_ = -1;
-    int dataPos_ = -1;
+    int settingsPosition_ = -1;
+    int plotPosition_ = -1;
+    int dataPosition_ = -1;
     bool snapshotEnabled_ = true;
 };

@@ -150,7 +150,7 @@ void CPlotPanel::OnShowLegend() {
         connect(
             legend_, &CLegendDlg::CloseRequested, this, [this] { OnCmdMsg(ID_PLOT_SHOW_LEGEND); },
             Qt::QueuedConnection);
-        legend_->OnInitDialog(styles_, plotted_);
+        legend_->OnInitDialog(styles_, plottedChannels_);
         legend_->show();
     } else {
         if (item) item->setChecked(false);

@@ -13,7 +13,7 @@ class AcquisitionFixture : public KurvoTest {
   protected:
     AcquisitionFixture() { window_ = vp::WindowRegister(&queue_); }
     ~AcquisitionFixture() override {
-        acq_.Release();
+        acquisition_.Release();
         vp::WindowUnregister(window_);
         VornSimReset();
     }
@@ -32,7 +32,7 @@ class AcquisitionFixture : public KurvoTest {
     vp::MessageQueue queue_;
     vp::WindowId window_ = 0;
     kurvo::ChannelStyles styles_{};
-    kurvo::KurvoAcquisition acq_;
+    kurvo::KurvoAcquisition acquisition_;
 };
 
 } // namespace kt
