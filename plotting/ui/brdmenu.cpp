@@ -116,8 +116,7 @@ void CBrdMenu::FillBoardMenu() {
     board_->clear();
     const auto& names = choice_->BoardNames();
     for (int n : choice_->ListedBoards())
-        AddItem(board_,
-                QString("%1 - %2").arg(n).arg(QString::fromStdString(names[std::size_t(n)])),
+        AddItem(board_, QString::fromStdString(BoardText(n, names[std::size_t(n)])),
                 ID_BOARD_FIRST + n, true);
     board_->menuAction()->setEnabled(!choice_->ListedBoards().empty());
 }

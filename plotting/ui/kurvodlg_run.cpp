@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <cstdio>
 
+#include "boardmodels.hpp"
 #include "kurvodefs.hpp"
 #include "kurvodlg.hpp"
 #include "mainbrdmenu.hpp"
@@ -45,7 +46,7 @@ void CKurvoDlg::OnOpenDevice(int reason) {
         panel_.SaveToOwner();
         panel_.ForgetSection();
     }
-    boardText_ = std::to_string(menu_->Board()) + " - " + menu_->ModelName();
+    boardText_ = BoardText(menu_->Board(), menu_->ModelName());
     WaitCursor cursor;
     menu_->EnableSnapshot(false);
     if (acquisition_.Running()) StopAcquisition();
@@ -231,7 +232,7 @@ std::pair<kurvo::LogLayout, kurvo::LogBuffer> CKurvoDlg::LogInput() {
 
 int CKurvoDlg::StartExcel() {
     const std::string sheet =
-        std::to_string(menu_ ? menu_->Board() : -1) + " - " + (menu_ ? menu_->ModelName() : "");
+        menu_ ? BoardText(menu_->Board(), menu_->ModelName()) : BoardText(-1, "");
     return excel_.Start(acquisition_.EntriesPerBuffer(), acquisition_.NumChannels(),
                         menu_ ? menu_->EnvPath() : "", sheet)
                ? 1
