@@ -1,7 +1,5 @@
-# The whole road: libtlxcore.so, the board driver it loads at run time and the simulator
-# (whose test interface sets the pacing), on the sample environment; further boards reach the
-# simulator through links named after their devices.
-target_link_libraries(bench_acquire PRIVATE tlxcore vorndm32 vornplatform)
-target_compile_definitions(bench_acquire PRIVATE VORN_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples"
-                                                 VORN_BIN_DIR="$<TARGET_FILE_DIR:vorndm32>")
-add_dependencies(bench_acquire qbx72drv)
+# The road's throughput, against one thread doing its work with the project's own code; the
+# one-thread loop fills Tlxgrm blocks itself.
+include(${CMAKE_CURRENT_SOURCE_DIR}/road.cmake)
+vorn_road_bench(bench_acquire)
+target_link_libraries(bench_acquire PRIVATE tlxgrm)

@@ -4,8 +4,9 @@
 //
 // Beside each conversion, in the same run and on the same readings, a plain loop evaluates a
 // degree-9 polynomial by Horner's rule in double precision and stores floats: the least work a
-// fitted conversion can do. `of_horner` is the conversion's rate over that loop's (1 would be as
-// fast as the bare polynomial); `horner_per_second` is the loop's own rate.
+// fitted conversion can do. It is built with the same options as the conversions (horner.cpp).
+// `of_horner` is the conversion's rate over that loop's (1 would be as fast as the bare
+// polynomial); `horner_per_second` is the loop's own rate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <vector>
 
+#include "horner.h"
 #include "tlxcore.h"
 
 namespace {
@@ -29,22 +31,6 @@ std::vector<float> Readings(double low, double high) {
         v[static_cast<std::size_t>(i)] = static_cast<float>(from + (to - from) * i / (kValues - 1));
     }
     return v;
-}
-
-// Ten coefficients of the size the fits use.
-constexpr std::array<float, 10> kPolynomial{0.104967248F,  17189.45282F, -282639.0850F, 12695339.5F,
-                                            -448703084.6F, 1.10866E10F,  -1.76807E11F,  1.71842E12F,
-                                            -9.19278E12F,  2.06132E13F};
-
-int Horner(float* v, int n) {
-    for (int i = 0; i < n; ++i) {
-        const double x = v[i];
-        double sum = kPolynomial[9];
-        for (int k = 8; k >= 0; --k)
-            sum = sum * x + kPolynomial[static_cast<std::size_t>(k)];
-        v[i] = static_cast<float>(sum);
-    }
-    return 1;
 }
 
 // Seconds that one call of f takes on fresh readings.
@@ -65,7 +51,7 @@ template <typename Convert> void Run(benchmark::State& state, double low, double
     double converting = 0, horner = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        horner += TimeOnce(input, work, Horner);
+        horner += TimeOnce(input, work, bench::Horner);
         std::copy(input.begin(), input.end(), work.begin());
         state.ResumeTiming();
         const auto start = Clock::now();

@@ -1,7 +1,10 @@
 # Shared compile settings for the project's own targets.
 
 set(VORN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
-    -Wformat=2 -Wundef -Werror)
+    -Wformat=2 -Wundef)
+if(VORN_WERROR)
+  list(APPEND VORN_WARNINGS -Werror)
+endif()
 
 if(VORN_SANITIZE)
   string(REPLACE ";" "," _vorn_san "${VORN_SANITIZE}")
@@ -17,7 +20,7 @@ if(VORN_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# vorn_target(<target>): warnings as errors and hidden symbols.
+# vorn_target(<target>): the project's warnings (as errors with VORN_WERROR) and hidden symbols.
 function(vorn_target target)
   target_compile_options(${target} PRIVATE ${VORN_WARNINGS})
   set_target_properties(${target} PROPERTIES

@@ -1,5 +1,6 @@
 // vornconfig: the configuration utility of the Vorn data-acquisition boards.
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 
 #include <clocale>
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VornConfig"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vornconfig.png")));
     // Numbers in the configuration files are read and written in the C locale.
     std::setlocale(LC_NUMERIC, "C");
 

@@ -7,6 +7,7 @@
 #include "vorn/devices.h"
 #include "vorn/drvtable.h"
 #include "vornplat/memory.h"
+#include "vornplat/module.h"
 
 namespace tlx {
 
@@ -67,6 +68,9 @@ int LoadBoardDriver(BoardRecord* board) {
     if (board->DriverModule) return 1;
     const BoardCaps* caps = board->BoardCaps;
     if (!caps) return TXE_CAPS_NO_BOARD_RECORD;
+    // The capabilities name the driver by its file name in the folder of DeviceDrvPath; a name
+    // with a folder in it could lead out of it to any library, whose code runs at its load.
+    if (std::strchr(caps->DevDrvName, '/')) return -(kLoadErrorBase + vp::kErrModuleNotFound);
     int error = 0;
     board->DriverModule = LoadLib(board->DeviceDrvPath, &error);
     if (!board->DriverModule) return -(kLoadErrorBase + error);

@@ -50,6 +50,28 @@ TEST_F(InitDevice, ARelativeDriverPathIsNeverTheWindowsDirectory) {
     EXPECT_TRUE(log().Lines().empty());
 }
 
+// A driver is a file name in the folder of DeviceDrvPath: a capabilities file whose DevDrvName
+// holds a folder is refused with the driver-load error, and no library out of the folder runs.
+TEST_F(InitDevice, ADriverNameWithAFolderIsRefused) {
+    dir().Write("libfakedrv_planted.so", vt::ReadFile(ProgramDir() + "/libfakedrv_full.so"));
+    dir().Write("sub/libfakedrv_planted.so", vt::ReadFile(ProgramDir() + "/libfakedrv_full.so"));
+    const std::string planted = dir().File("libfakedrv_planted.so");
+    const std::string names[] = {"../libfakedrv_planted.so", "./libfakedrv_planted.so",
+                                 "sub/../libfakedrv_planted.so", "/" + planted.substr(1)};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        IniDoc caps = tt::TestCaps();
+        caps.Set("Driver", "DevDrvName", name);
+        IniDoc env = tt::TestEnv();
+        env.Set("Board0", "DeviceDrvPath", dir().path() + "/sub/");
+        Load(caps, IniDoc(), env);
+        log().Clear();
+        EXPECT_EQ(TX_InitDevice(Alloc("ADC0")), -100126);
+        EXPECT_TRUE(log().Lines().empty()) << "a library was loaded";
+        EXPECT_EQ(TX_ReleaseEnvironment(), 1);
+    }
+}
+
 // Without an IoBaseAddr key the board carries 100, which is checked against the board's range
 // unless the address is chosen by plug&play.
 TEST_F(InitDevice, BaseAddressDefaultsTo100) {

@@ -91,6 +91,12 @@ VORN_SIM_API int VornSimSetGating(const char* name, int on);
 // mode; stops early at a block that is not armed or at the end of the run. Returns the
 // number filled.
 VORN_SIM_API int VornSimStep(const char* name, int ldev, int count);
+// Writes samples [first, first + samples) of the analog input's current (or last) run into
+// data, exactly as the run's fills write them, on the caller's thread; the run's blocks,
+// counts and semaphore are not touched. For benchmarks that set the fill beside the road of a
+// buffer. 1, or -1 when the input was not started since the last VornSimReset or data is null.
+VORN_SIM_API int VornSimFill(const char* name, void* data, std::uint32_t samples,
+                             std::uint64_t first);
 // Waits until the stream has filled at least buffersFilled blocks (all runs); 1, or 0 on
 // time-out.
 VORN_SIM_API int VornSimWaitFills(const char* name, int ldev, std::uint64_t buffersFilled,

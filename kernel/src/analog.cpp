@@ -15,6 +15,14 @@ bool AdcStream::LastRecord(DrvAdcRecord* out) {
     return seen_;
 }
 
+bool AdcStream::FillOutside(void* data, std::uint32_t samples, std::uint64_t first) {
+    // Under the lock, so that no start prepares another run meanwhile.
+    std::lock_guard lock(mu_);
+    if (scan_.empty()) return false;
+    Transfer(data, samples, first);
+    return true;
+}
+
 void AdcStream::StoreRecord(const void* record) {
     std::memcpy(&record_, record, sizeof record_);
     seen_ = true;

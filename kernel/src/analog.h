@@ -18,11 +18,19 @@ class AdcStream final : public Stream {
 
     // The last record received by configure or start; false when none.
     bool LastRecord(DrvAdcRecord* out);
+    // Writes samples [first, first + samples) of the current run into data as its fills do,
+    // without touching the run; false when no run was started since the records were
+    // forgotten.
+    bool FillOutside(void* data, std::uint32_t samples, std::uint64_t first);
 
   protected:
     std::uint32_t RecordSize() const override { return sizeof(DrvAdcRecord); }
     void StoreRecord(const void* record) override;
-    void ForgetRecords() override { seen_ = false; }
+    void ForgetRecords() override {
+        seen_ = false;
+        scan_.clear();
+        ramp_.clear();
+    }
     bool SingleBlock() const override { return record_.transferMethod == kDrvTransferSingle; }
     bool Continuous() const override { return record_.cycleMode == kDrvCycleContinuous; }
     std::uint32_t SampleBytes() const override { return record_.packedData == 1 ? 4 : 2; }

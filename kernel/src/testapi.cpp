@@ -68,6 +68,13 @@ VORN_SIM_API int VornSimStep(const char* name, int ldev, int count) {
     return s->Step(count);
 }
 
+VORN_SIM_API int VornSimFill(const char* name, void* data, std::uint32_t samples,
+                             std::uint64_t first) {
+    Board* b = Find(name);
+    if (!b || !data) return -1;
+    return Result(b->adc().FillOutside(data, samples, first));
+}
+
 VORN_SIM_API int VornSimWaitFills(const char* name, int ldev, std::uint64_t buffersFilled,
                                   std::uint32_t timeoutMs) {
     Board* b = Find(name);

@@ -1,6 +1,7 @@
 // The sample data of the analog input: the documented function, the channel scan of each
 // model, polarity, packing, and the volts the board driver's conversion gives.
 #include <cmath>
+#include <vector>
 
 #include "simtest.h"
 
@@ -154,6 +155,34 @@ TEST_F(SamplesTest, PackedEntriesCarryChannelAndGain) {
     setup.dataOffsets = {12, kDrvDataOffsetBipolar};
     setup.packed = 1;
     RunAndCheck(7202, setup, 64);
+}
+
+// A fill outside the run writes the very words of the run's blocks and leaves the run alone.
+TEST_F(SamplesTest, AFillOutsideTheRunWritesTheRunsWords) {
+    std::vector<std::uint16_t> words(1000, 0xEEEE);
+    EXPECT_EQ(VornSimFill(kName, words.data(), 10, 0), -1) << "never started";
+    VornSimSetBoard(kName, 7203, -1, -1);
+    VornSimSetPacing(kName, VORN_SIM_PACE_STEP);
+    simtest::AdcSetup setup;
+    setup.chanGain = {255, 1, 200, 2, 31, 4};
+    setup.dataOffsets = {255, kDrvDataOffsetBipolar, 31, kDrvDataOffsetBipolar};
+    Blocks blocks(2, 64);
+    Device dev;
+    DrvAdcRecord record = simtest::MakeAdcRecord(setup);
+    SetUpAdc(dev, record);
+    blocks.QueueAll(dev);
+    ASSERT_EQ(dev.Send(DrvIoAdcStart, record), 0u);
+    EXPECT_EQ(VornSimFill(kName, nullptr, 10, 0), -1);
+    // Across the ramp's period, from a sample in the middle of the list.
+    const std::uint64_t first = 3 * vornsim::kRampPeriod - 500 + 1;
+    ASSERT_EQ(VornSimFill(kName, words.data(), 999, first), 1);
+    for (std::uint32_t k = 0; k < 999; ++k)
+        ASSERT_EQ(words[k], std::uint16_t(vornsim::ExpectedRaw(record, 7203, first + k))) << k;
+    EXPECT_EQ(words[999], 0xEEEE) << "written past the samples asked for";
+    const VornSimStats stats = Stats();
+    EXPECT_EQ(stats.buffersFilled, 0u);
+    EXPECT_EQ(stats.semaphoreReleases, 0u);
+    EXPECT_EQ(stats.armed, 2);
 }
 
 TEST_F(SamplesTest, SineModeForDemonstrations) {

@@ -62,9 +62,10 @@ bool FileExists(const char* path) {
 
 namespace {
 
-// Copies src (a full path) into dst (a full path) in one step: see FileCopy.
+// Copies src (a full path) into dst (a full path) in one step: see FileCopy. The caller holds
+// dst's lock.
 bool CopyInto(const std::string& src, const std::string& dst, bool failIfExists) {
-    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (in < 0) {
         SetLastError(detail::ErrorOfErrno(errno));
         return false;
@@ -89,31 +90,57 @@ bool CopyInto(const std::string& src, const std::string& dst, bool failIfExists)
     return ok;
 }
 
+bool BadNames(const char* from, const char* to) {
+    if (from && to && *from && *to) return false;
+    SetLastError(kErrInvalidParameter);
+    return true;
+}
+
+bool Fail(std::uint32_t error) {
+    SetLastError(error);
+    return false;
+}
+
 } // namespace
 
 bool FileCopy(const char* from, const char* to, bool failIfExists) {
-    if (!from || !to || !*from || !*to) {
-        SetLastError(kErrInvalidParameter);
-        return false;
-    }
-    return CopyInto(ResolvePath(from), ResolvePath(to), failIfExists);
+    if (BadNames(from, to)) return false;
+    const std::string dst = ResolvePath(to);
+    detail::FileLock lock(dst);
+    if (!lock.Held()) return Fail(lock.Error());
+    const bool ok = CopyInto(ResolvePath(from), dst, failIfExists);
+    detail::ProfileForget(dst);
+    return ok;
 }
 
 bool FileMove(const char* from, const char* to) {
-    if (!from || !to || !*from || !*to) {
-        SetLastError(kErrInvalidParameter);
-        return false;
-    }
-    std::string src = ResolvePath(from), dst = ResolvePath(to);
+    if (BadNames(from, to)) return false;
+    const std::string src = ResolvePath(from), dst = ResolvePath(to);
+    detail::FileLock lock(dst);
+    if (!lock.Held()) return Fail(lock.Error());
+    // A rename needs only the folder's right: the file's own is asked as every writer asks it.
+    if (const std::uint32_t refusal = detail::RefusalOf(dst)) return Fail(refusal);
     if (::rename(src.c_str(), dst.c_str()) == 0) return true;
-    if (errno != EXDEV) {
-        SetLastError(detail::ErrorOfErrno(errno));
-        return false;
-    }
+    if (errno != EXDEV) return Fail(detail::ErrorOfErrno(errno));
     if (!CopyInto(src, dst, false)) return false;
     if (::unlink(src.c_str()) == 0) return true;
-    SetLastError(detail::ErrorOfErrno(errno));
-    return false;
+    return Fail(detail::ErrorOfErrno(errno));
+}
+
+bool FileUpdate(const char* path, const FileEditor& edit) {
+    if (!path || !*path || !edit) return Fail(kErrInvalidParameter);
+    const std::string full = ResolvePath(path);
+    detail::EnsureWindowsDirFor(full);
+    detail::FileLock lock(full);
+    if (!lock.Held()) return Fail(lock.Error());
+    std::string text;
+    const std::uint32_t error = detail::ReadTextFile(full, &text);
+    if (error != 0 && error != kErrNotFound) return Fail(error);
+    if (!edit(text, error == 0)) return true;
+    const bool ok = detail::ReplaceFile(
+        full, [&text](int fd) { return detail::WriteAll(fd, text.data(), text.size()); }, {});
+    detail::ProfileForget(full);
+    return ok;
 }
 
 bool FileReplace(const char* path, std::string_view text, FileBackup backup) {
@@ -145,10 +172,12 @@ int FileOpenFresh(const char* path) {
     const std::string full = ResolvePath(path);
     struct stat named {};
     if (::lstat(full.c_str(), &named) == 0 && (S_ISCHR(named.st_mode) || S_ISFIFO(named.st_mode))) {
-        const int fd = ::open(full.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        // Without waiting: a pipe nobody reads would hold the open until a reader comes.
+        const int fd =
+            ::open(full.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
         struct stat opened {};
         if (fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino)
+            opened.st_ino == named.st_ino && ::fcntl(fd, F_SETFL, 0) == 0)
             return fd;
         // Swapped for something else meanwhile: that is not written in place.
         SetLastError(fd < 0 ? detail::ErrorOfErrno(errno) : std::uint32_t(kErrAccessDenied));

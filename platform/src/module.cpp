@@ -25,7 +25,8 @@ std::string DirOf(const std::string& path) {
 // Why a file that exists is no library for us: 193 unless it is an ELF object of this
 // machine's class and architecture.
 bool IsLoadableElf(const char* path) {
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a pipe put in the library's place meanwhile is not waited on.
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     unsigned char ident[64] = {};
     ssize_t n = ::read(fd, ident, sizeof ident);

@@ -1,19 +1,15 @@
 #include "vornplat/profile.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
-#include <ctime>
-#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
+#include "filestamp.h"
 #include "filewrite.h"
 #include "vornplat/files.h"
 #include "vornplat/handles.h"
@@ -116,26 +112,13 @@ std::shared_ptr<const Parsed> Parse(std::string_view text) {
 
 // ---- cache -----------------------------------------------------------------------------
 
-struct Identity {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    long long mtimeNs = 0;
-    bool operator==(const Identity&) const = default;
-};
-
-Identity IdentityOf(const struct stat& st) {
-    return Identity{st.st_dev, st.st_ino, st.st_size,
-                    (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-}
+using detail::FileStamp;
 
 struct CacheEntry {
-    Identity identity;
+    FileStamp stamp;
     std::shared_ptr<const Parsed> parsed;
-    bool settled = false; // the file's time was clearly in the past when it was parsed
+    bool settled = false; // see detail::Settled
 };
-
-constexpr long long kRacyNs = 100'000'000; // 100 ms
 
 std::mutex gCacheMutex;
 std::unordered_map<std::string, CacheEntry> gCache;
@@ -145,30 +128,20 @@ std::mutex gWriteMutex;
 std::shared_ptr<const Parsed> Load(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-    Identity id = IdentityOf(st);
-    // File times are coarser than the writes they record: a file changed twice within one
-    // tick keeps its time and perhaps its size. Like git's racy-entry rule, a parse is only
-    // trusted when the file's time already lay clearly in the past as it was read; a parse
-    // made while the time was recent is made again at the next read.
+    const FileStamp stamp = FileStamp::Of(st);
     {
         std::lock_guard lock(gCacheMutex);
         auto it = gCache.find(path);
-        if (it != gCache.end() && it->second.settled && it->second.identity == id)
+        if (it != gCache.end() && it->second.settled && it->second.stamp == stamp)
             return it->second.parsed;
     }
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    long long nowNs = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    const long long readAtNs = detail::WallClockNs();
     std::string text;
-    bool ok = ::fstat(fd, &st) == 0 && detail::ReadWhole(fd, &text);
-    ::close(fd);
-    if (!ok) return nullptr;
+    if (detail::ReadTextFile(path, &text, &st) != 0) return nullptr;
     auto parsed = Parse(text);
-    Identity read = IdentityOf(st);
+    const FileStamp read = FileStamp::Of(st);
     std::lock_guard lock(gCacheMutex);
-    gCache[path] = CacheEntry{read, parsed, nowNs - read.mtimeNs > kRacyNs};
+    gCache[path] = CacheEntry{read, parsed, detail::Settled(read, readAtNs)};
     return parsed;
 }
 
@@ -184,6 +157,71 @@ const std::string* Lookup(const Parsed& p, const char* section, const char* key)
 bool Usable(const char* file) { return file && *file; }
 
 bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
+
+// ---- editing -------------------------------------------------------------------------
+
+// Writes key = value into section of an INI text (see ProfileWriteString); false when there is
+// nothing to change.
+bool EditProfileText(std::string& text, std::string_view sectionName, const char* key,
+                     const char* value) {
+    std::string bom;
+    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0)
+        bom = text.substr(0, 3);
+    // Every line it does not change is kept byte for byte, so that none comes to read
+    // differently (a line ending in a CR of its own before its CRLF, in a file of LF lines).
+    std::vector<std::string> lines = RawLines(std::string_view(text).substr(bom.size()));
+    const std::string_view eol = LineEndOf(text);
+
+    // The first section of that name: its header line and the end of its body.
+    std::size_t header = lines.size(), end = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        LineInfo info = Classify(LineSeen(lines[i]));
+        if (info.kind != LineKind::Header) continue;
+        if (header == lines.size()) {
+            if (AsciiIEquals(info.name, sectionName)) header = i;
+        } else {
+            end = i;
+            break;
+        }
+    }
+    const bool found = header < lines.size();
+    const std::string entry =
+        key && value ? std::string(TrimBlanks(key)) + "=" + value : std::string();
+    auto insert = [&](std::size_t at, const std::string& line) {
+        if (at == lines.size()) TerminateLastLine(lines, eol);
+        lines.insert(lines.begin() + long(at), line + std::string(eol));
+    };
+
+    if (!key) {
+        if (!found) return false;
+        lines.erase(lines.begin() + long(header), lines.begin() + long(end));
+    } else if (!found) {
+        if (!value) return false;
+        if (!lines.empty() && !TrimBlanks(LineSeen(lines.back())).empty()) insert(lines.size(), "");
+        insert(lines.size(), "[" + std::string(sectionName) + "]");
+        insert(lines.size(), entry);
+    } else {
+        std::size_t at = lines.size(), lastFilled = header;
+        for (std::size_t i = header + 1; i < end; ++i) {
+            LineInfo info = Classify(LineSeen(lines[i]));
+            if (info.kind != LineKind::Blank) lastFilled = i;
+            if (info.kind == LineKind::Entry && at == lines.size() &&
+                AsciiIEquals(info.name, TrimBlanks(key)))
+                at = i;
+        }
+        if (at < lines.size() && value)
+            lines[at] = entry + std::string(LineEnd(lines[at]));
+        else if (at < lines.size())
+            lines.erase(lines.begin() + long(at));
+        else if (value)
+            insert(lastFilled + 1, entry);
+        else
+            return false;
+    }
+    text = bom;
+    for (const std::string& line : lines) text += line;
+    return true;
+}
 
 } // namespace
 
@@ -255,97 +293,13 @@ bool ProfileWriteString(const char* section, const char* key, const char* value,
     }
     if (HasLineBreak(value)) return false;
 
-    std::string path = ResolvePath(file);
-    detail::EnsureWindowsDirFor(path);
     std::lock_guard writeLock(gWriteMutex);
     // Read, change and replace under the file's lock: a program writing another key of the
     // same file meanwhile would otherwise lose its key to this write, or this one to it.
-    detail::FileLock fileLock(path);
-    if (!fileLock.Held()) {
-        SetLastError(fileLock.Error());
-        return false;
-    }
-
-    std::string text;
-    bool exists = false;
-    {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd >= 0) {
-            exists = detail::ReadWhole(fd, &text);
-            ::close(fd);
-            if (!exists) {
-                SetLastError(detail::ErrorOfErrno(errno));
-                return false;
-            }
-        } else if (errno != ENOENT) {
-            SetLastError(detail::ErrorOfErrno(errno));
-            return false;
-        }
-    }
-    if (!exists && (!key || !value)) return true; // nothing to delete
-
-    bool crlf = false;
-    if (auto nl = text.find('\n'); nl != std::string::npos && nl > 0 && text[nl - 1] == '\r')
-        crlf = true;
-    std::string bom;
-    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) {
-        bom = text.substr(0, 3);
-        text.erase(0, 3);
-    }
-    std::vector<std::string> lines;
-    for (std::string_view l : SplitLines(text)) lines.emplace_back(l);
-
-    // The first section of that name: its header line and the end of its body.
-    std::size_t header = lines.size(), end = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        LineInfo info = Classify(lines[i]);
-        if (info.kind != LineKind::Header) continue;
-        if (header == lines.size()) {
-            if (AsciiIEquals(info.name, sectionName)) header = i;
-        } else {
-            end = i;
-            break;
-        }
-    }
-    const bool found = header < lines.size();
-    std::string entry = key && value ? std::string(TrimBlanks(key)) + "=" + value : std::string();
-
-    if (!key) {
-        if (!found) return true;
-        lines.erase(lines.begin() + long(header), lines.begin() + long(end));
-    } else if (!found) {
-        if (!value) return true;
-        if (!lines.empty() && !TrimBlanks(lines.back()).empty()) lines.emplace_back();
-        lines.push_back("[" + std::string(sectionName) + "]");
-        lines.push_back(entry);
-    } else {
-        std::size_t at = lines.size(), lastFilled = header;
-        for (std::size_t i = header + 1; i < end; ++i) {
-            LineInfo info = Classify(lines[i]);
-            if (info.kind != LineKind::Blank) lastFilled = i;
-            if (info.kind == LineKind::Entry && at == lines.size() &&
-                AsciiIEquals(info.name, TrimBlanks(key)))
-                at = i;
-        }
-        if (at < lines.size()) {
-            if (value)
-                lines[at] = entry;
-            else
-                lines.erase(lines.begin() + long(at));
-        } else if (value) {
-            lines.insert(lines.begin() + long(lastFilled) + 1, entry);
-        } else {
-            return true;
-        }
-    }
-
-    std::string out = bom;
-    const char* eol = crlf ? "\r\n" : "\n";
-    for (const std::string& l : lines) out += l + eol;
-    bool ok = detail::ReplaceFile(
-        path, [&out](int fd) { return detail::WriteAll(fd, out.data(), out.size()); }, {});
-    detail::ProfileForget(path);
-    return ok;
+    return FileUpdate(ResolvePath(file).c_str(), [&](std::string& text, bool exists) {
+        if (!exists && (!key || !value)) return false; // nothing to delete
+        return EditProfileText(text, sectionName, key, value);
+    });
 }
 
 void detail::ProfileForget(const std::string& path) {

@@ -4,13 +4,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 
+#include "filestamp.h"
 #include "filewrite.h"
 #include "regstore.h"
 #include "vornplat/files.h"
@@ -25,38 +23,11 @@ using detail::RegKey;
 using detail::RegValue;
 
 constexpr const char* kHiveFiles[] = {"HKEY_CURRENT_USER.hive", "HKEY_LOCAL_MACHINE.hive"};
-constexpr long long kRacyNs = 100'000'000; // as for profile files: see Settled
-
-struct Identity {
-    bool exists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    long long mtimeNs = 0;
-    bool operator==(const Identity&) const = default;
-};
-
-Identity IdentityOf(const struct stat& st) {
-    return Identity{true, st.st_dev, st.st_ino, st.st_size,
-                    (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-}
-
-long long NowNs() {
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
-}
-
-// A file changed twice within one tick of its time stamp may keep time, size and inode. So a
-// parse is only trusted when the file's time already lay clearly in the past as it was read
-// (readAtNs is taken before the read); a parse made while the time was recent is made again.
-bool Settled(const Identity& id, long long readAtNs) {
-    return !id.exists || readAtNs - id.mtimeNs > kRacyNs;
-}
+using detail::FileStamp;
 
 struct CachedHive {
-    Identity identity;
-    bool settled = false; // see Settled
+    FileStamp stamp;
+    bool settled = false; // see detail::Settled
     std::unique_ptr<RegKey> root;
 };
 
@@ -80,24 +51,23 @@ std::string HivePath(RegHive hive) {
 RegKey* Load(const std::string& path, bool useCache) {
     CachedHive& entry = TheCache().hives[path];
     struct stat st {};
-    Identity id;
-    if (::stat(path.c_str(), &st) == 0) id = IdentityOf(st);
-    if (useCache && entry.root && entry.settled && entry.identity == id)
+    FileStamp stamp;
+    if (::stat(path.c_str(), &st) == 0) stamp = FileStamp::Of(st);
+    if (useCache && entry.root && entry.settled && entry.stamp == stamp)
         return entry.root.get();
-    const long long readAtNs = NowNs();
+    const long long readAtNs = detail::WallClockNs();
     std::string text;
-    if (id.exists) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && detail::ReadWhole(fd, &text);
-        if (fd >= 0) ::close(fd);
-        if (!ok) {
+    if (stamp.exists) {
+        // Only a regular file of bounded size is a hive: a pipe would hold every call of the
+        // registry for ever, a link to an endless device would fill the memory.
+        if (detail::ReadTextFile(path, &text, &st) != 0) {
             entry.root.reset();
             return nullptr;
         }
-        id = IdentityOf(st);
+        stamp = FileStamp::Of(st);
     }
-    entry.identity = id;
-    entry.settled = Settled(id, readAtNs);
+    entry.stamp = stamp;
+    entry.settled = detail::Settled(stamp, readAtNs);
     entry.root = detail::ParseHive(text);
     return entry.root.get();
 }
@@ -111,9 +81,9 @@ bool MakeDirs(const std::string& dir) {
     return true;
 }
 
-// Writes text to path in one step (see ReplaceFile); the new file's identity. The hives hold
+// Writes text to path in one step (see ReplaceFile); the new file's stamp. The hives hold
 // the user's settings: they stay private whatever the umask.
-bool WriteHive(const std::string& path, const std::string& text, Identity* id) {
+bool WriteHive(const std::string& path, const std::string& text, FileStamp* stamp) {
     struct stat st {};
     detail::ReplaceOptions options;
     options.mode = 0600;
@@ -122,7 +92,7 @@ bool WriteHive(const std::string& path, const std::string& text, Identity* id) {
             path, [&text](int fd) { return detail::WriteAll(fd, text.data(), text.size()); },
             options))
         return false;
-    *id = IdentityOf(st);
+    *stamp = FileStamp::Of(st);
     return true;
 }
 
@@ -145,11 +115,11 @@ template <class Change> std::uint32_t Modify(RegHive hive, Change change) {
         bool changed = false;
         result = change(*root, &changed);
         if (result == kErrSuccess && changed) {
-            Identity id;
-            if (WriteHive(path, detail::FormatHive(*root), &id)) {
+            FileStamp stamp;
+            if (WriteHive(path, detail::FormatHive(*root), &stamp)) {
                 CachedHive& written = cache.hives[path];
-                written.identity = id;
-                written.settled = false; // its time is now: see Settled
+                written.stamp = stamp;
+                written.settled = false; // its time is now: see detail::Settled
             } else {
                 // A hive the user may not write is refused as such; nothing was changed.
                 result = LastError() == kErrRegAccessDenied ? kErrRegAccessDenied

@@ -37,4 +37,35 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(b, e - b);
 }
 
+std::vector<std::string> RawLines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t nl = text.find('\n', start);
+        const std::size_t stop = nl == std::string_view::npos ? text.size() : nl + 1;
+        lines.emplace_back(text.substr(start, stop - start));
+        start = stop;
+    }
+    return lines;
+}
+
+std::string_view LineSeen(std::string_view raw) {
+    if (!raw.empty() && raw.back() == '\n') raw.remove_suffix(1);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    return raw;
+}
+
+std::string_view LineEnd(std::string_view raw) {
+    return raw.substr(LineSeen(raw).size());
+}
+
+void TerminateLastLine(std::vector<std::string>& lines, std::string_view eol) {
+    if (lines.empty() || lines.back().ends_with('\n')) return;
+    lines.back() += lines.back().ends_with('\r') ? std::string_view("\n") : eol;
+}
+
+std::string_view LineEndOf(std::string_view text) {
+    const std::size_t nl = text.find('\n');
+    return nl != std::string_view::npos && nl > 0 && text[nl - 1] == '\r' ? "\r\n" : "\n";
+}
+
 } // namespace vp

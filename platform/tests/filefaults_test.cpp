@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fcntl.h>
 #include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -278,8 +280,9 @@ TEST_F(FileFaultsTest, PlantedLinksAndFilesAreNeverFollowed) {
     EXPECT_FALSE(fs::exists(dir().File("made-by-link")));
     fs::remove(ini + ".lock");
 
-    // Temporary files: a dead writer's is removed by the next write, a live one's stays, and
-    // a link at such a name is neither followed nor counted as the writer's file.
+    // Temporary files: a dead writer's is removed by the next write, a live one's (which its
+    // writer holds locked) stays, and a link at such a name is neither followed nor counted as
+    // the writer's file.
     pid_t dead = ::fork();
     if (dead == 0) ::_exit(0);
     ASSERT_GT(dead, 0);
@@ -290,10 +293,14 @@ TEST_F(FileFaultsTest, PlantedLinksAndFilesAreNeverFollowed) {
     const std::string deadLink = "x.ini.~" + std::to_string(dead) + "-2.abc123";
     dir().Write(deadTemp, "left by a killed writer");
     dir().Write(liveTemp, "being written");
+    const int live = ::open(dir().File(liveTemp).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
     fs::create_symlink(precious, dir().File(deadLink));
     ASSERT_TRUE(vp::ProfileWriteString("S", "k", "newer", ini.c_str()));
     EXPECT_FALSE(fs::exists(dir().File(deadTemp)));
     EXPECT_TRUE(fs::exists(dir().File(liveTemp)));
+    ::close(live);
     EXPECT_TRUE(fs::is_symlink(dir().File(deadLink)));
     unchanged();
 

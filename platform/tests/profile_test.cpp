@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include "testutil.h"
 #include "vornplat/files.h"
 #include "vornplat/profile.h"
+#include "vornplat/text.h"
 
 namespace {
 
@@ -180,6 +182,61 @@ TEST_P(ProfileWriteTest, Writes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ProfileWriteTest, ::testing::ValuesIn(kWriteCases));
+
+// Line ends of every kind: a write keeps each line it does not change byte for byte, so that
+// no other line comes to read differently (a line ending in a CR of its own before its LF, in a
+// file of LF lines, read as something else once that CR was dropped).
+const WriteCase kLineEndCases[] = {
+    {"header ending in a CR of its own", "[A]\n[s\r\r\n", "S", "K", "2",
+     "[A]\n[s\r\r\n\n[S]\nK=2\n"},
+    {"key ending in a CR of its own", "[A]\n[FuzzSection]\nFuzzKey\r\r\n", "FuzzSection", "FuzzKey",
+     "v a l", "[A]\n[FuzzSection]\nFuzzKey\r\r\nFuzzKey=v a l\n"},
+    {"replaced line keeps its end", "[S]\nk=1\r\r\n[T]\n", "S", "k", "2", "[S]\nk=2\r\n[T]\n"},
+    {"lone CR ends the file", "[S]\nk=1\r", "S", "j", "2", "[S]\nk=1\r\nj=2\n"},
+    {"lone CR inside a line", "[S]\ra=1\n[T]\nb=2\n", "T", "c", "3",
+     "[S]\ra=1\n[T]\nb=2\nc=3\n"},
+    {"mixed ends", "[S]\r\na=1\nb=2\r\n", "S", "c", "3", "[S]\r\na=1\nb=2\r\nc=3\r\n"},
+    {"unterminated last line", "[S]\na=1", "S", "b", "2", "[S]\na=1\nb=2\n"},
+    {"unterminated CRLF file", "[S]\r\na=1", "T", "b", "2", "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n"},
+    {"empty unterminated section", "[S]\n[T]", "T", "k", "v", "[S]\n[T]\nk=v\n"},
+    {"deleted key leaves the rest", "[S]\r\na=1\nb=2\r\r\n", "S", "a", nullptr, "[S]\r\nb=2\r\r\n"},
+    {"deleted section leaves the rest", "[S]\r\r\na=1\n[T]\nb=2\r", "T", nullptr, nullptr,
+     "[S]\r\r\na=1\n"},
+};
+
+// What a file reads as: every key of every section, by lower-case section and key.
+std::map<std::string, std::string> Meaning(const std::string& file) {
+    std::map<std::string, std::string> meaning;
+    for (const std::string& section : vp::ProfileSectionNames(file.c_str()))
+        for (const auto& [key, value] : vp::ProfileSectionValues(section.c_str(), file.c_str()))
+            meaning[vp::AsciiLowerCopy(section) + "/" + vp::AsciiLowerCopy(key)] =
+                vp::ProfileGet(section.c_str(), key.c_str(), "<absent>", file.c_str());
+    return meaning;
+}
+
+class ProfileLineEndTest : public ProfileTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(ProfileLineEndTest, OtherLinesKeepTheirBytesAndMeaning) {
+    const WriteCase& c = GetParam();
+    const std::string file = dir().Write("w.ini", c.before);
+    std::map<std::string, std::string> expected = Meaning(file);
+    const std::string written = vp::AsciiLowerCopy(c.section) + "/" +
+                                (c.key ? vp::AsciiLowerCopy(c.key) : std::string());
+    std::erase_if(expected, [&](const auto& entry) {
+        return c.key ? entry.first == written : entry.first.starts_with(written);
+    });
+    ASSERT_TRUE(vp::ProfileWriteString(c.section, c.key, c.value, file.c_str())) << c.what;
+    EXPECT_EQ(vt::ReadFile(file), c.after) << c.what;
+    if (c.key) {
+        EXPECT_EQ(vp::ProfileGet(c.section, c.key, "<absent>", file.c_str()),
+                  c.value ? c.value : "<absent>")
+            << c.what;
+        if (c.value) expected[written] = c.value;
+    }
+    EXPECT_EQ(Meaning(file), expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ProfileLineEndTest, ::testing::ValuesIn(kLineEndCases));
 
 TEST_F(ProfileTest, RefusesLineBreaksAndBrokenNames) {
     std::string file = dir().Write("w.ini", "[S]\na=1\n");

@@ -126,6 +126,43 @@ void IgnoreBrokenPipes() {
     });
 }
 
+// The command line and folders of an office of its own: a private profile unless one is given,
+// a folder of its own for its temporary files (in the profile made for it), both removed once it
+// has ended, and a pipe named for this process. False when a folder cannot be made.
+bool PlanProcess(const CalcOptions& options, OfficeProcess::Options* run, std::string* pipe) {
+    std::string profile = options.profile;
+    if (profile.empty()) {
+        profile = MakeFolder();
+        if (profile.empty()) return false;
+        run->folders.push_back(profile);
+        run->tmp = profile + "/tmp";
+    } else {
+        run->tmp = MakeFolder();
+        if (run->tmp.empty()) return false;
+        run->folders.push_back(run->tmp);
+    }
+    static std::atomic<int> serial{0};
+    *pipe = "kurvo_calc_" + std::to_string(::getpid()) + "_" + std::to_string(serial++);
+    // An office that did not end by itself leaves the socket of its pipe behind.
+    run->socket = "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + *pipe;
+    run->args = {options.program,
+                 "-env:UserInstallation=" + ToUtf8(FileUrl(profile)),
+                 "--norestore",
+                 "--nologo",
+                 "--nodefault",
+                 "--nolockcheck",
+                 "--accept=pipe,name=" + *pipe + ";urp;"};
+    // A headless Calc has no user to be left to: it is bound to this process and ends with it
+    // also when the process crashes or is killed. It is started without the launcher, and
+    // started again when it exits asking for that (it does so once with a new profile).
+    const std::string binary = options.headless ? OfficeBinary(options.program) : "";
+    if (!binary.empty()) run->args[0] = binary;
+    if (options.headless) run->args.insert(run->args.begin() + 2, {"--headless", "--invisible"});
+    run->bound = !binary.empty();
+    run->headless = options.headless;
+    return true;
+}
+
 } // namespace
 
 HResult Office::Start(const CalcOptions& options, std::shared_ptr<Office>* result) {
@@ -136,85 +173,68 @@ HResult Office::Start(const CalcOptions& options, std::shared_ptr<Office>* resul
 
     std::shared_ptr<Office> office(new Office);
     OfficeProcess::Options run;
-    // A profile of its own unless one is given, and a folder of its own for its temporary
-    // files (in the profile made for it): both go once it has ended.
-    std::string profile = options.profile;
-    if (profile.empty()) {
-        profile = MakeFolder();
-        if (profile.empty()) return kCoEServerExecFailure;
-        run.folders.push_back(profile);
-        run.tmp = profile + "/tmp";
-    } else {
-        run.tmp = MakeFolder();
-        if (run.tmp.empty()) return kCoEServerExecFailure;
-        run.folders.push_back(run.tmp);
-    }
-    static std::atomic<int> serial{0};
-    const std::string pipe =
-        "kurvo_calc_" + std::to_string(::getpid()) + "_" + std::to_string(serial++);
-    // An office that did not end by itself leaves the socket of its pipe behind.
-    run.socket = "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipe;
-    run.args = {options.program,
-                "-env:UserInstallation=" + ToUtf8(FileUrl(profile)),
-                "--norestore",
-                "--nologo",
-                "--nodefault",
-                "--nolockcheck",
-                "--accept=pipe,name=" + pipe + ";urp;"};
-    // A headless Calc has no user to be left to: it is bound to this process and ends with it
-    // also when the process crashes or is killed. It is started without the launcher, and
-    // started again when it exits asking for that (it does so once with a new profile).
-    const std::string binary = options.headless ? OfficeBinary(options.program) : "";
-    if (!binary.empty()) run.args[0] = binary;
-    if (options.headless) run.args.insert(run.args.begin() + 2, {"--headless", "--invisible"});
-    run.bound = !binary.empty();
-    run.headless = options.headless;
+    std::string pipe;
+    if (!PlanProcess(options, &run, &pipe)) return kCoEServerExecFailure;
+    const bool restartable = run.bound;
     office->headless_ = options.headless;
     office->process_ = OfficeProcess::Start(std::move(run));
-    int launches = 1;
+    const HResult hr = office->Connect(local, pipe, restartable);
+    if (Failed(hr)) return hr;
+    *result = std::move(office);
+    return kSOk;
+}
 
+HResult Office::Connect(const Reference<uno::XComponentContext>& local, const std::string& pipe,
+                        bool restartable) {
     try {
-        const Reference<connection::XConnector> connector = connection::Connector::create(local);
-        const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-        Reference<connection::XConnection> link;
-        while (!link.is()) {
-            try {
-                link = connector->connect(ToOUString("pipe,name=" + pipe));
-            } catch (const connection::NoConnectException&) {
-                int status = 0;
-                const bool exited = office->Exited(&status);
-                const bool again = exited && !binary.empty() && launches < 3 && WIFEXITED(status) &&
-                                   WEXITSTATUS(status) == kExitRestart;
-                if (again) {
-                    ++launches;
-                    if (!office->process_->Restart()) return kCoEServerExecFailure;
-                } else if (exited || std::chrono::steady_clock::now() > deadline) {
-                    office->WaitOrKill(0);
-                    return kCoEServerExecFailure;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        }
+        const Reference<connection::XConnection> link = AwaitPipe(local, pipe, restartable);
+        if (!link.is()) return kCoEServerExecFailure;
         const Reference<bridge::XBridge> urp = bridge::BridgeFactory::create(local)->createBridge(
             rtl::OUString(), "urp", link, nullptr);
-        office->bridge_.set(urp, UNO_QUERY_THROW);
-        office->context_.set(urp->getInstance("StarOffice.ComponentContext"), UNO_QUERY_THROW);
-        office->desktop_ = frame::Desktop::create(office->context_);
+        bridge_.set(urp, UNO_QUERY_THROW);
+        context_.set(urp->getInstance("StarOffice.ComponentContext"), UNO_QUERY_THROW);
+        desktop_ = frame::Desktop::create(context_);
         // An office without its spreadsheet part is no spreadsheet server.
         const Reference<container::XContentEnumerationAccess> services(
-            office->context_->getServiceManager(), UNO_QUERY_THROW);
+            context_->getServiceManager(), UNO_QUERY_THROW);
         const Reference<container::XEnumeration> calc =
             services->createContentEnumeration("com.sun.star.sheet.SpreadsheetDocument");
         if (!calc.is() || !calc->hasMoreElements()) {
-            office->End();
+            End();
             return kCoEClassString;
         }
     } catch (const uno::Exception&) {
-        office->End();
+        End();
         return kCoEServerExecFailure;
     }
-    *result = std::move(office);
     return kSOk;
+}
+
+Reference<connection::XConnection> Office::AwaitPipe(const Reference<uno::XComponentContext>& local,
+                                                     const std::string& pipe, bool restartable) {
+    const Reference<connection::XConnector> connector = connection::Connector::create(local);
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    int launches = 1;
+    Reference<connection::XConnection> link;
+    while (!link.is()) {
+        try {
+            link = connector->connect(ToOUString("pipe,name=" + pipe));
+        } catch (const connection::NoConnectException&) {
+            int status = 0;
+            const bool exited = Exited(&status);
+            const bool again = exited && restartable && launches < 3 && WIFEXITED(status) &&
+                               WEXITSTATUS(status) == kExitRestart;
+            if (again) {
+                ++launches;
+                if (!process_->Restart()) return {};
+            } else if (exited || std::chrono::steady_clock::now() > deadline) {
+                WaitOrKill(0);
+                return {};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    return link;
 }
 
 Office::~Office() {

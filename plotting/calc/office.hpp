@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <vector>
 
+#include <com/sun/star/connection/XConnection.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
@@ -50,6 +51,15 @@ class Office {
 
   private:
     Office() = default;
+    // Connects to the started process over its pipe and takes its desktop; the process is
+    // ended when it is no spreadsheet server or the connection fails.
+    HResult Connect(const Reference<uno::XComponentContext>& local, const std::string& pipe,
+                    bool restartable);
+    // Waits for the process to accept on its pipe, starting it again (twice at most) when it
+    // is restartable and exits asking for that; null when it ended or did not answer in time.
+    Reference<com::sun::star::connection::XConnection>
+    AwaitPipe(const Reference<uno::XComponentContext>& local, const std::string& pipe,
+              bool restartable);
     bool Exited(int* status = nullptr);
     void WaitOrKill(int milliseconds);
 

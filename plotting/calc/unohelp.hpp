@@ -13,7 +13,7 @@
 #include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
 #include <rtl/ustring.hxx>
 
-#include "automation.hpp"
+#include "dispatch.hpp"
 
 // The UNO modules the bridge speaks to, by their last names.
 namespace com::sun::star {

@@ -78,14 +78,14 @@ bool KurvoAcquisition::Open(const OpenRequest& rq, OpenFailure* failure) {
     if (current < 0) return Fail(failure, current, "TX_GetBufferSize", "ERROR");
     const int setResult = TX_SetBufferSize(handle_, RoundedBufferSize(current, scan));
     bufferSize_ = TX_GetBufferSize(handle_);
-    entries_ = bufferSize_ / 2;
-    if (entries_ < 1)
+    entriesPerBuffer_ = bufferSize_ / 2;
+    if (entriesPerBuffer_ < 1)
         return Fail(failure, setResult < 0 ? setResult : TXE_BUFFER_SIZE_ZERO, "TX_SetBufferSize",
                     "ERROR");
 
-    channels_.assign(std::size_t(entries_), 0);
-    raw_.assign(std::size_t(entries_), 0);
-    volts_.assign(std::size_t(entries_), 0.0f);
+    channels_.assign(std::size_t(entriesPerBuffer_), 0);
+    raw_.assign(std::size_t(entriesPerBuffer_), 0);
+    volts_.assign(std::size_t(entriesPerBuffer_), 0.0f);
     numBuffers_ = TX_GetNumOfBuffers(handle_);
 
     if (rq.forceContinuous) {
@@ -93,15 +93,15 @@ bool KurvoAcquisition::Open(const OpenRequest& rq, OpenFailure* failure) {
         TX_SetNumOfBuffers(handle_, kForcedBuffers);
     }
 
-    demo_ = false;
+    demoMode_ = false;
     rc = TX_InitDevice(handle_);
     if (rc < 0) {
         if (!rq.askDemo || !rq.askDemo()) return Fail(failure, rc, "TX_InitDevice", "ERROR");
-        demo_ = true;
+        demoMode_ = true;
     }
 
     double rate = 0.0;
-    rc = demo_ ? kNoActualRate : TX_GetActualClkRate(handle_, &rate);
+    rc = demoMode_ ? kNoActualRate : TX_GetActualClkRate(handle_, &rate);
     if (rc == kNoActualRate) {
         ClockStruct clock{};
         TX_GetClockStruct(handle_, &clock);
@@ -128,7 +128,7 @@ void KurvoAcquisition::MarkStart() {
 }
 
 int KurvoAcquisition::StartDevice() {
-    if (demo_) {
+    if (demoMode_) {
         DemoSetup setup;
         setup.window = window_;
         setup.bufferSize = bufferSize_;
@@ -145,7 +145,7 @@ int KurvoAcquisition::StartDevice() {
 }
 
 void KurvoAcquisition::StopDevice() {
-    if (demo_) {
+    if (demoMode_) {
         simulator_.reset(); // stops the generator and waits for it
         return;
     }
@@ -156,16 +156,16 @@ BufferResult KurvoAcquisition::TakeBuffer(const BufferHeader* header) {
     // Only buffers of the run under way are read: a message that waited in the queue past a
     // stop may name a header that is gone.
     if (!header || !running_) return {};
-    if (demo_ && (!simulator_ || header != simulator_->Header() || !simulator_->TakePosted()))
+    if (demoMode_ && (!simulator_ || header != simulator_->Header() || !simulator_->TakePosted()))
         return {};
     if (header->errorFlags != 0) return {BufferOutcome::ErrorFlags, header->errorFlags};
     if (header->statusFlags != VORN_BUFFER_STATUS_DONE)
         return {BufferOutcome::StatusFlags, header->statusFlags};
 
-    lastCount_ = ReadableEntries(*header, entries_);
+    lastCount_ = ReadableEntries(*header, entriesPerBuffer_);
     lastBufferNumber_ = header->bufferNumber;
     UnpackEntries(*header, lastCount_, highResolution_, raw_.data(), channels_.data());
-    if (demo_) {
+    if (demoMode_) {
         const int n = std::min(lastCount_, simulator_->Entries());
         std::copy_n(simulator_->Volts(), n, volts_.data());
         simulator_->Acknowledge();
@@ -178,7 +178,7 @@ BufferResult KurvoAcquisition::TakeBuffer(const BufferHeader* header) {
 }
 
 bool KurvoAcquisition::FinishBuffer() {
-    samplesLogged_ += entries_;
+    samplesLogged_ += entriesPerBuffer_;
     return !continuous_ && lastBufferNumber_ + 1 >= numBuffers_;
 }
 

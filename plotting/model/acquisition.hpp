@@ -74,13 +74,13 @@ class KurvoAcquisition {
     bool FinishBuffer();
 
     int Handle() const { return handle_; }
-    bool DemoMode() const { return demo_; }
+    bool DemoMode() const { return demoMode_; }
     bool Running() const { return running_; }
     void SetRunning(bool running) { running_ = running; }
     bool Continuous() const { return continuous_; }
     bool HighResolution() const { return highResolution_; }
     int BufferSize() const { return bufferSize_; }
-    int EntriesPerBuffer() const { return entries_; }
+    int EntriesPerBuffer() const { return entriesPerBuffer_; }
     int NumBuffers() const { return numBuffers_; }
     int NumChannels() const { return numChannels_; }
     double SamplePeriod() const { return samplePeriod_; }
@@ -111,12 +111,12 @@ class KurvoAcquisition {
     int handle_ = -1;
     vp::WindowId window_ = 0;
     int bufferSize_ = 0;
-    int entries_ = 0;
+    int entriesPerBuffer_ = 0;
     int numBuffers_ = 0;
     int numChannels_ = 0;
     bool is7200_ = false;
     bool highResolution_ = false;
-    bool demo_ = false;
+    bool demoMode_ = false;
     bool continuous_ = false;
     bool running_ = false;
     double samplePeriod_ = 0.0;

@@ -28,10 +28,20 @@ std::string BoardSection(int n) {
 } // namespace
 
 BoardChoice::BoardChoice(bool panels, const std::string& sharedName)
-    : panels_(panels), shared_(sharedName) {}
+    : panels_(panels), remembered_(RememberedCon()), shared_(sharedName, remembered_.path) {}
 
 BoardChoice::~BoardChoice() {
-    if (board_ >= 0) shared_.SetInUse(board_, false);
+    ReleaseMarkedBoard();
+}
+
+BoardChoice::Remembered BoardChoice::RememberedCon() {
+    Remembered remembered;
+    remembered.path = KurvoProfile::GetString(kSection, "ConFile", "");
+    // A path the shared record cannot hold is of no use to the copies that follow.
+    if (!remembered.path.empty() &&
+        (!vp::FileExists(remembered.path.c_str()) || remembered.path.size() >= kMaxPath))
+        std::swap(remembered.path, remembered.unopenable);
+    return remembered;
 }
 
 bool BoardChoice::IsListed(int n) const {
@@ -55,19 +65,16 @@ bool BoardChoice::Panel2Offered() const {
 BoardChoice::Restored BoardChoice::OpenPreviousCon() {
     Restored result;
     envPath_.clear();
-    if (shared_.Copies() < 2) {
-        std::string path = KurvoProfile::GetString(kSection, "ConFile", "");
-        // A path the shared record cannot hold is of no use to the copies that follow.
-        if (!path.empty() && (!vp::FileExists(path.c_str()) || path.size() >= kMaxPath)) {
-            result.unopenablePath = path;
-            path.clear();
-        }
-        if (path.empty()) {
+    if (shared_.Created()) {
+        // Copies started together all see several copies at once; the one that made the
+        // record is the one that put the remembered path into it.
+        result.unopenablePath = remembered_.unopenable;
+        if (remembered_.path.empty()) {
             board_ = -1;
             return result;
         }
-        envPath_ = path;
-        shared_.SetPath(path);
+        envPath_ = remembered_.path;
+        shared_.SetPath(envPath_);
         board_ = KurvoProfile::GetInt(kSection, "BoardID", 0);
         FillBoards();
         // A stored board that has no item (gone from the file, not a supported model, or a
@@ -99,27 +106,43 @@ void BoardChoice::FillBoards() {
         const std::string name = ReadEnv(BoardSection(n), "BoardName", "", kNameBuffer, envPath_);
         if (name.empty()) break;
         boardNames_.push_back(name);
-        if (!FindBoardModel(name)) continue;
-        listed_.push_back(n);
-        if (board_ == -1 && !shared_.InUse(n)) board_ = n;
+        if (FindBoardModel(name)) listed_.push_back(n);
     }
-    if (listed_.empty()) board_ = -1;
+    if (listed_.empty())
+        board_ = -1;
+    else if (board_ == -1)
+        board_ = TakeFirstFreeBoard();
+}
+
+bool BoardChoice::TakeBoard(int n) {
+    if (n != markedBoard_ && !shared_.Claim(n)) return false;
+    if (n != markedBoard_) ReleaseMarkedBoard();
+    markedBoard_ = n;
+    return true;
+}
+
+int BoardChoice::TakeFirstFreeBoard() {
+    for (int n : listed_)
+        if (TakeBoard(n)) return n;
+    return -1;
 }
 
 void BoardChoice::ReleaseMarkedBoard() {
     if (markedBoard_ >= 0) shared_.SetInUse(markedBoard_, false);
+    markedBoard_ = -1;
 }
 
 void BoardChoice::SelectBoard() {
-    ReleaseMarkedBoard();
-    markedBoard_ = board_;
+    // Claimed, not just marked: two copies that chose one board at the same moment would
+    // both have it otherwise.
+    if (board_ >= 0 && !TakeBoard(board_)) board_ = TakeFirstFreeBoard();
+    if (board_ < 0) ReleaseMarkedBoard();
     if (listed_.empty()) {
         modelNumber_ = 0;
         modelName_ = "None";
         return;
     }
     if (board_ >= 0) {
-        shared_.SetInUse(board_, true);
         modelName_ = board_ < int(boardNames_.size()) ? boardNames_[std::size_t(board_)] : "";
         modelNumber_ = ModelNumberOf(modelName_);
     }
@@ -155,10 +178,7 @@ FileChooser BoardChoice::ConFileChooser() const {
 bool BoardChoice::ChooseConFile(const std::string& path) {
     if (path.empty() || !shared_.SetPath(path)) return false;
     envPath_ = path;
-    if (board_ >= 0) {
-        shared_.SetInUse(board_, false);
-        markedBoard_ = -1;
-    }
+    ReleaseMarkedBoard();
     board_ = -1;
     FillBoards();
     SelectBoard();
@@ -168,12 +188,14 @@ bool BoardChoice::ChooseConFile(const std::string& path) {
     return true;
 }
 
-void BoardChoice::ChooseBoard(int board) {
+bool BoardChoice::ChooseBoard(int board) {
+    if (!IsListed(board) || !TakeBoard(board)) return false;
     board_ = board;
     SelectBoard();
     panel1Type_ = 0;
     panel2Type_ = 0;
     SaveSelection();
+    return true;
 }
 
 void BoardChoice::ChoosePanel1(int type) {

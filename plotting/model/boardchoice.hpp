@@ -27,14 +27,16 @@ class BoardChoice {
         bool haveFile = false;      // an environment file is chosen
         std::string unopenablePath; // the stored path that no longer opens ("" when none)
     };
-    // The only copy restores path and board from the registry; a later copy takes the shared
-    // path and the first board nobody uses.
+    // The copy that created the shared record restores path and board from the registry (a
+    // remembered board that a copy started alongside took meanwhile gives way to the first
+    // free one); every other copy takes the shared path and the first board nobody uses.
     Restored OpenPreviousCon();
 
     // Reads the boards of the environment file (Board0, Board1, ... up to the first section
     // without a BoardName); when no board is chosen, the first free supported one is taken.
     void FillBoards();
-    // Marks the board as this copy's in the shared record and takes its model.
+    // Claims the board as this copy's in the shared record (the first free one instead when
+    // another copy has it) and takes its model.
     void SelectBoard();
     void SaveSelection() const;
 
@@ -46,8 +48,9 @@ class BoardChoice {
     // Takes a chosen environment file: the first free board of it is selected and the choice
     // saved. False (nothing changes) for a path too long for the shared record.
     bool ChooseConFile(const std::string& path);
-    // A Board item: that board, the panels reset, the choice saved.
-    void ChooseBoard(int board);
+    // A Board item: that board, the panels reset, the choice saved. False (nothing changes)
+    // when another copy has taken the board meanwhile.
+    bool ChooseBoard(int board);
     // The Panel items (with panels only).
     void ChoosePanel1(int type);
     void ChoosePanel2(int type);
@@ -79,9 +82,23 @@ class BoardChoice {
     bool Panel2Offered() const;
 
   private:
+    // The environment file the registry remembers, when it still opens and fits the shared
+    // record; a remembered path that does not goes to unopenable.
+    struct Remembered {
+        std::string path;
+        std::string unopenable;
+    };
+    static Remembered RememberedCon();
+
+    // Takes board n as this copy's: its own already, or claimed in the shared record; the
+    // board it marked before is let go. False when another copy has it.
+    bool TakeBoard(int n);
+    // The first listed board that can be taken, -1 when none.
+    int TakeFirstFreeBoard();
     void ReleaseMarkedBoard();
 
     bool panels_;
+    Remembered remembered_; // read before the shared record is opened: it may seed it
     SharedBoardUse shared_;
     std::string envPath_;
     int board_ = -1;

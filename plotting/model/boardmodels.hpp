@@ -34,6 +34,12 @@ constexpr bool IsHighResolutionModel(int modelNumber) {
     return modelNumber == 7203 || modelNumber == 7204;
 }
 
+// A board as the Board menu, the window titles and the spreadsheet's sheet name show it: its
+// number, " - " and its BoardName.
+inline std::string BoardText(int board, const std::string& boardName) {
+    return std::to_string(board) + " - " + boardName;
+}
+
 // The four gain texts of a model (empty for a model without a gain list).
 std::vector<std::string> GainListOf(int modelNumber);
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "automation.hpp"
+#include "dispatch.hpp"
 
 namespace kurvo {
 

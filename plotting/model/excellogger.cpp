@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "automation.hpp"
 #include "prompts.hpp"
 
 namespace kurvo {

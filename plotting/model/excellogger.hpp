@@ -6,20 +6,15 @@
 #include <cstdint>
 #include <string>
 
-#include "channelstyle.hpp"
+#include "bufferentries.hpp"
 #include "excelwrappers.hpp"
 
 namespace kurvo {
 
 constexpr const char* kExcelProgId = "Excel.Application";
 
-struct ExcelBuffer {
-    int count = 0;
-    const std::uint16_t* channels = nullptr;
-    const std::uint16_t* raw = nullptr;
-    const float* volts = nullptr;
-    const ChannelStyles* styles = nullptr; // the main panel's set numbers
-    int scale = 0;
+struct ExcelBuffer : BufferEntries {
+    int scale = 0; // the main panel's: volts for 0 and 1, raw for 2 and 3
 };
 
 class ExcelLogger {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "automation.hpp"
+#include "dispatch.hpp"
 
 class ExcelObject {
   public:

@@ -25,41 +25,36 @@ enum ReopenReason : int {
 };
 
 // Commands. Ranges are given by their first and last id.
-#define KURVO_COMMAND_IDS(X)                                                                       \
-    X(ID_FILE_OPEN, 57601)                                                                         \
-    X(ID_HELP, 57670)                                                                              \
-    X(ID_FILE_EXIT, 34000)                                                                         \
-    X(ID_PANEL1_FIRST, 34001)                                                                      \
-    X(ID_PANEL1_LAST, 34005)                                                                       \
-    X(ID_PANEL2_FIRST, 34006)                                                                      \
-    X(ID_PANEL2_LAST, 34010)                                                                       \
-    X(ID_BOARD_FIRST, 34011)                                                                       \
-    X(ID_BOARD_LAST, 34266)                                                                        \
-    X(ID_FILE_SUMMARY, 34267)                                                                      \
-    X(ID_FILE_RELOAD, 34268)                                                                       \
-    X(ID_PLOT_BIPOLAR_FIRST, 34269)                                                                \
-    X(ID_PLOT_BIPOLAR_LAST, 34272)                                                                 \
-    X(ID_PLOT_UNIPOLAR_FIRST, 34273)                                                               \
-    X(ID_PLOT_UNIPOLAR_LAST, 34276)                                                                \
-    X(ID_PLOT_TEMP_SCALE, 34277)                                                                   \
-    X(ID_PLOT_RAW_SCALE, 34278)                                                                    \
-    X(ID_PLOT_CHANNELS, 34279)                                                                     \
-    X(ID_PLOT_DEFAULT_STYLES, 34280)                                                               \
-    X(ID_PLOT_SHOW_LEGEND, 34281)                                                                  \
-    X(ID_DATA_SNAPSHOT, 34282)                                                                     \
-    X(ID_DATA_SELECT_LOG_FILE, 34283)                                                              \
-    X(ID_DATA_LOG_PARAMETERS, 34284)                                                               \
-    X(ID_DATA_ENABLE_LOGGING, 34285)                                                               \
-    X(ID_DATA_SEND_TO_EXCEL, 34286)                                                                \
-    X(ID_DATA_TOGGLE_EXCEL, 34287)                                                                 \
-    X(ID_NEW_PLOT_WINDOW, 34288)                                                                   \
-    X(ID_PLOT_CAPTIONS, 34290)                                                                     \
-    X(ID_SETTINGS_FORCE_CYCLE, 34291)
-
 enum CommandId : int {
-#define KURVO_COMMAND_ENUM(name, value) name = value,
-    KURVO_COMMAND_IDS(KURVO_COMMAND_ENUM)
-#undef KURVO_COMMAND_ENUM
+    ID_FILE_OPEN = 57601,
+    ID_HELP = 57670,
+    ID_FILE_EXIT = 34000,
+    ID_PANEL1_FIRST = 34001,
+    ID_PANEL1_LAST = 34005,
+    ID_PANEL2_FIRST = 34006,
+    ID_PANEL2_LAST = 34010,
+    ID_BOARD_FIRST = 34011,
+    ID_BOARD_LAST = 34266,
+    ID_FILE_SUMMARY = 34267,
+    ID_FILE_RELOAD = 34268,
+    ID_PLOT_BIPOLAR_FIRST = 34269,
+    ID_PLOT_BIPOLAR_LAST = 34272,
+    ID_PLOT_UNIPOLAR_FIRST = 34273,
+    ID_PLOT_UNIPOLAR_LAST = 34276,
+    ID_PLOT_TEMP_SCALE = 34277,
+    ID_PLOT_RAW_SCALE = 34278,
+    ID_PLOT_CHANNELS = 34279,
+    ID_PLOT_DEFAULT_STYLES = 34280,
+    ID_PLOT_SHOW_LEGEND = 34281,
+    ID_DATA_SNAPSHOT = 34282,
+    ID_DATA_SELECT_LOG_FILE = 34283,
+    ID_DATA_LOG_PARAMETERS = 34284,
+    ID_DATA_ENABLE_LOGGING = 34285,
+    ID_DATA_SEND_TO_EXCEL = 34286,
+    ID_DATA_TOGGLE_EXCEL = 34287,
+    ID_NEW_PLOT_WINDOW = 34288,
+    ID_PLOT_CAPTIONS = 34290,
+    ID_SETTINGS_FORCE_CYCLE = 34291,
 };
 
 constexpr bool InRange(int id, int first, int last) {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "channelstyle.hpp"
+#include "bufferentries.hpp"
 
 namespace kurvo {
 
@@ -21,14 +21,9 @@ struct LogLayout {
 };
 
 // One buffer and where it stands in the run.
-struct LogBuffer {
-    int count = 0;
-    const std::uint16_t* channels = nullptr;
-    const std::uint16_t* raw = nullptr;
-    const float* volts = nullptr;
-    const ChannelStyles* styles = nullptr; // the main panel's: selected channels are columns
-    long long samplesLogged = 0;           // entries since Start; 0 writes the header
-    std::int64_t startSeconds = 0;         // the Start, seconds since the epoch
+struct LogBuffer : BufferEntries {
+    long long samplesLogged = 0;   // entries since Start; 0 writes the header
+    std::int64_t startSeconds = 0; // the Start, seconds since the epoch
     int startMillis = 0;
     double samplePeriod = 0.0; // seconds
 };

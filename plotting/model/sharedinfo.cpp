@@ -35,12 +35,18 @@ void CountOut(std::int32_t& copies) {
     }
 }
 
+void StorePath(SharedInfoRecord& record, const std::string& path) {
+    std::memcpy(record.path, path.c_str(), path.size() + 1);
+}
+
 // Runs while the open still keeps every other copy from attaching: a copy that attached
-// between the creation and the clearing would lose its count and its board's mark to it.
-void Attach(void* view, bool created, void*) {
+// between the creation and the clearing would lose its count and its board's mark to it, and
+// one that attached before the first path was stored would find none.
+void Attach(void* view, bool created, void* context) {
     auto* record = static_cast<SharedInfoRecord*>(view);
     if (created) {
-        record->path[0] = '\0';
+        const auto& firstPath = *static_cast<const std::string*>(context);
+        StorePath(*record, firstPath.size() < sizeof record->path ? firstPath : std::string());
         for (std::int32_t& flag : record->inUse)
             Atomic(flag).store(0);
         Atomic(record->copies).store(1);
@@ -58,14 +64,18 @@ void SetSharedInfoName(const std::string& name) {
     NameSlot() = name;
 }
 
-SharedBoardUse::SharedBoardUse(const std::string& name) {
-    mapping_ = vp::SharedMemoryOpen(name.c_str(), sizeof(SharedInfoRecord), nullptr, Attach);
+SharedBoardUse::SharedBoardUse(const std::string& name, const std::string& firstPath) {
+    std::string first = firstPath;
+    mapping_ = vp::SharedMemoryOpen(name.c_str(), sizeof(SharedInfoRecord), &created_, Attach,
+                                    &first);
     if (mapping_ != vp::kNullHandle)
         record_ = static_cast<SharedInfoRecord*>(vp::SharedMemoryView(mapping_));
     if (!record_) {
         if (mapping_ != vp::kNullHandle) vp::HandleClose(mapping_);
         mapping_ = vp::kNullHandle;
+        created_ = true;
         local_.copies = 1;
+        SetPath(firstPath);
     }
 }
 
@@ -90,8 +100,7 @@ std::string SharedBoardUse::Path() const {
 
 bool SharedBoardUse::SetPath(const std::string& path) {
     if (path.size() >= sizeof local_.path) return false;
-    SharedInfoRecord& r = Rec();
-    std::memcpy(r.path, path.c_str(), path.size() + 1);
+    StorePath(Rec(), path);
     return true;
 }
 
@@ -103,6 +112,16 @@ bool SharedBoardUse::InUse(int board) const {
 void SharedBoardUse::SetInUse(int board, bool inUse) {
     if (board < 0 || board > 255) return;
     Atomic(Rec().inUse[board]).store(inUse ? 1 : 0);
+}
+
+bool SharedBoardUse::Claim(int board) {
+    if (board < 0 || board > 255) return false;
+    auto mark = Atomic(Rec().inUse[board]);
+    // Anything but 1 reads as free (see InUse), what another program left there too.
+    std::int32_t seen = mark.load();
+    while (seen != 1)
+        if (mark.compare_exchange_weak(seen, 1)) return true;
+    return false;
 }
 
 } // namespace kurvo

@@ -33,7 +33,10 @@ void SetSharedInfoName(const std::string& name);
 // them at any time.
 class SharedBoardUse {
   public:
-    explicit SharedBoardUse(const std::string& name = SharedInfoName());
+    // The copy that creates the record puts firstPath into it (when it fits) before any other
+    // copy can attach, so that copies started together with it all find the same path.
+    explicit SharedBoardUse(const std::string& name = SharedInfoName(),
+                            const std::string& firstPath = std::string());
     ~SharedBoardUse();
     SharedBoardUse(const SharedBoardUse&) = delete;
     SharedBoardUse& operator=(const SharedBoardUse&) = delete;
@@ -41,6 +44,9 @@ class SharedBoardUse {
     // False when the memory could not be opened (then this copy behaves as the only one and
     // shares nothing).
     bool IsOpen() const { return record_ != nullptr; }
+    // Whether this copy created the record (also when it has none to share): it is the copy
+    // that restores the remembered choice, however many copies have attached since.
+    bool Created() const { return created_; }
     int Copies() const;
 
     // The shared path (at most 259 characters).
@@ -51,12 +57,16 @@ class SharedBoardUse {
     // Board 0..255; any other number reads as free and is never written.
     bool InUse(int board) const;
     void SetInUse(int board, bool inUse);
+    // Takes the board for this copy in one step: its mark goes from free to 1 unless another
+    // copy has set it first. False when the board is in use (or out of range).
+    bool Claim(int board);
 
   private:
     SharedInfoRecord& Rec() const { return record_ ? *record_ : local_; }
 
     vp::Handle mapping_ = vp::kNullHandle;
     SharedInfoRecord* record_ = nullptr;
+    bool created_ = true;
     mutable SharedInfoRecord local_{}; // stands in when the memory cannot be opened
 };
 

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "boardmodels.hpp"
+#include "commandmap.hpp"
 #include "kurvodefs.hpp"
 #include "prompts.hpp"
 #include "resizabledlg.hpp"
@@ -14,6 +15,16 @@ namespace {
 
 // Panel 2 offers no item for type 1.
 constexpr int kPanel2Types[] = {0, 2, 3, 4};
+
+constexpr CommandRoute<CBrdMenu> kCommands[] = {
+    {ID_FILE_OPEN, &CBrdMenu::OnFileOpen},
+    {ID_FILE_SUMMARY, &CBrdMenu::OnSummary},
+    {ID_FILE_RELOAD, &CBrdMenu::OnReload},
+    {ID_FILE_EXIT, &CBrdMenu::OnExit},
+    {ID_BOARD_FIRST, ID_BOARD_LAST, &CBrdMenu::OnBoard},
+    {ID_PANEL1_FIRST, ID_PANEL1_LAST, &CBrdMenu::OnPanel1},
+    {ID_PANEL2_FIRST, ID_PANEL2_LAST, &CBrdMenu::OnPanel2},
+};
 
 } // namespace
 
@@ -52,7 +63,7 @@ void CBrdMenu::BuildMenu(CResizableDlg* owner, bool panels) {
     AddItem(file_, "E&xit", ID_FILE_EXIT);
     board_ = bar_->addMenu("&Board");
     board_->menuAction()->setEnabled(false);
-    topMenus_ = 2;
+    managedMenus_ = 2;
     if (panels) {
         panel1_ = bar_->addMenu("Panel &1");
         for (int type = 0; type <= 4; ++type)
@@ -62,19 +73,19 @@ void CBrdMenu::BuildMenu(CResizableDlg* owner, bool panels) {
             AddItem(panel2_, PanelTypeName(type), ID_PANEL2_FIRST + type, true);
         panel1_->menuAction()->setEnabled(false);
         panel2_->menuAction()->setEnabled(false);
-        topMenus_ = 4;
+        managedMenus_ = 4;
     }
     owner->SetMenuBar(bar_);
     OpenPreviousCon();
 }
 
 void CBrdMenu::EnableMenus() {
-    for (int p = 0; p < topMenus_; ++p)
+    for (int p = 0; p < managedMenus_; ++p)
         if (QMenu* m = TopMenu(p)) m->menuAction()->setEnabled(true);
 }
 
 void CBrdMenu::DisableMenus() {
-    for (int p = 0; p < topMenus_; ++p)
+    for (int p = 0; p < managedMenus_; ++p)
         if (QMenu* m = TopMenu(p)) m->menuAction()->setEnabled(false);
 }
 
@@ -105,8 +116,7 @@ void CBrdMenu::FillBoardMenu() {
     board_->clear();
     const auto& names = choice_->BoardNames();
     for (int n : choice_->ListedBoards())
-        AddItem(board_,
-                QString("%1 - %2").arg(n).arg(QString::fromStdString(names[std::size_t(n)])),
+        AddItem(board_, QString::fromStdString(BoardText(n, names[std::size_t(n)])),
                 ID_BOARD_FIRST + n, true);
     board_->menuAction()->setEnabled(!choice_->ListedBoards().empty());
 }
@@ -156,34 +166,7 @@ void CBrdMenu::OnInitBoardMenu(QMenu* popup, int position) {
 }
 
 bool CBrdMenu::OnCmdMsg(int id) {
-    if (InRange(id, ID_BOARD_FIRST, ID_BOARD_LAST)) {
-        OnBoard(id);
-        return true;
-    }
-    if (InRange(id, ID_PANEL1_FIRST, ID_PANEL1_LAST)) {
-        OnPanel1(id);
-        return true;
-    }
-    if (InRange(id, ID_PANEL2_FIRST, ID_PANEL2_LAST)) {
-        OnPanel2(id);
-        return true;
-    }
-    switch (id) {
-    case ID_FILE_OPEN:
-        OnFileOpen();
-        return true;
-    case ID_FILE_SUMMARY:
-        OnSummary();
-        return true;
-    case ID_FILE_RELOAD:
-        OnReload();
-        return true;
-    case ID_FILE_EXIT:
-        OnExit();
-        return true;
-    default:
-        return false;
-    }
+    return RouteCommand(*this, kCommands, id);
 }
 
 void CBrdMenu::PostReopen(int reason) {
@@ -208,8 +191,11 @@ void CBrdMenu::OnFileOpen() {
 void CBrdMenu::OnBoard(int id) {
     const int board = id - ID_BOARD_FIRST;
     if (!choice_->IsListed(board)) return;
-    choice_->ChooseBoard(board);
+    // Another copy may have taken the board since the menu was drawn: then nothing changes
+    // but the menu's mark, which goes back to the board in use.
+    const bool chosen = choice_->ChooseBoard(board);
     SelectBoard();
+    if (!chosen) return;
     UpdatePanel1Menu();
     UpdatePanel2Menu();
     PostReopen(kReopenBoard);

@@ -58,7 +58,7 @@ class CBrdMenu : public QObject {
     QMenuBar* Bar() const { return bar_; }
     QMenu* TopMenu(int position) const;
     QAction* Action(int id) const;
-    int ManagedMenus() const { return topMenus_; }
+    int ManagedMenus() const { return managedMenus_; }
 
   protected:
     void PostReopen(int reason);
@@ -66,7 +66,7 @@ class CBrdMenu : public QObject {
     void RadioCheck(int first, int last, int id);
 
     std::unique_ptr<kurvo::BoardChoice> choice_;
-    int topMenus_ = 0;
+    int managedMenus_ = 0;
     CResizableDlg* owner_ = nullptr;
     QMenuBar* bar_ = nullptr;
     QMenu* file_ = nullptr;

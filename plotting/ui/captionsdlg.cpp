@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "scrollbody.hpp"
 
@@ -26,12 +25,7 @@ CCaptionsDlg::CCaptionsDlg(QWidget* parent) : QDialog(parent) {
         boxes_[t]->setGeometry(330, 12 + 35 * t, 80, 22);
         connect(boxes_[t], &QCheckBox::clicked, this, &CCaptionsDlg::OnSpecify);
     }
-    auto* ok = new QPushButton("OK", this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    kurvo::FinishScrollingBody(this, QSize(415, 115), {ok, cancel});
-    connect(ok, &QPushButton::clicked, this, &CCaptionsDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CCaptionsDlg::reject);
+    kurvo::FinishOkCancelBody(this, QSize(415, 115));
 }
 
 QLineEdit* CCaptionsDlg::Edit(int title) const {

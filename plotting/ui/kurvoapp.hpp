@@ -2,8 +2,6 @@
 // with it.
 #pragma once
 
-class CKurvoDlg;
-
 class CKurvoApp {
   public:
     // Returns false, so that the program ends when the main window closes.
@@ -13,6 +11,3 @@ class CKurvoApp {
   private:
     int exitCode_ = 0;
 };
-
-// The running main window, or null.
-CKurvoDlg* TheMainDlg();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "aboutdlg.hpp"
+#include "commandmap.hpp"
 #include "kurvodefs.hpp"
 #include "legenddlg.hpp"
 #include "mainbrdmenu.hpp"
@@ -26,10 +27,18 @@ constexpr int kClientWidth = 620;
 constexpr int kClientHeight = 420;
 constexpr const char* kAboutText = "&About Kurvo..."; // string resource 101
 
+constexpr CommandRoute<CKurvoDlg> kCommands[] = {
+    {IDC_START, &CKurvoDlg::OnStartStop},
+    {IDC_PROPERTIES, &CKurvoDlg::OnProperties},
+    {IDOK, &CKurvoDlg::OnOK},
+    {IDCANCEL, &CKurvoDlg::OnCancel},
+};
+
 } // namespace
 
 CKurvoDlg::CKurvoDlg(QWidget* parent)
-    : CResizableDlg(IDD_KURVO_DIALOG, kClientWidth, kClientHeight, parent), panel_(this) {
+    : CResizableDlg(IDD_KURVO_DIALOG, kClientWidth, kClientHeight, parent), panel_(this),
+      plotWindows_(this, this) {
     setObjectName("CKurvoDlg");
     setWindowTitle("Kurvo");
     QWidget* c = Client();
@@ -39,22 +48,22 @@ CKurvoDlg::CKurvoDlg(QWidget* parent)
     placeholder_ = new QFrame(c);
     placeholder_->setGeometry(7, 8, kClientWidth - 14, kClientHeight - 50);
     placeholder_->hide();
-    start_ = new QPushButton("Start", c);
-    start_->setGeometry(kClientWidth / 2 - 40, kClientHeight - 35, 80, 25);
-    stop_ = new QPushButton("Stop", c);
-    stop_->setGeometry(kClientWidth / 2 - 40, kClientHeight - 35, 80, 25);
-    stop_->hide();
-    properties_ = new QPushButton("P&roperties...", c);
-    properties_->setGeometry(kClientWidth - 110, kClientHeight - 35, 100, 25);
-    properties_->hide();
+    startButton_ = new QPushButton("Start", c);
+    startButton_->setGeometry(kClientWidth / 2 - 40, kClientHeight - 35, 80, 25);
+    stopButton_ = new QPushButton("Stop", c);
+    stopButton_->setGeometry(kClientWidth / 2 - 40, kClientHeight - 35, 80, 25);
+    stopButton_->hide();
+    propertiesButton_ = new QPushButton("P&roperties...", c);
+    propertiesButton_->setGeometry(kClientWidth - 110, kClientHeight - 35, 100, 25);
+    propertiesButton_->hide();
     banner_ = new QLabel("DATA IS BEING LOGGED", c);
     banner_->setGeometry(7, kClientHeight - 32, 250, 20);
     banner_->hide();
     SetControl(IDC_LINE, line_);
     SetControl(IDC_PLOT_PLACEHOLDER, placeholder_);
-    SetControl(IDC_START, start_);
-    SetControl(IDC_STOP, stop_);
-    SetControl(IDC_PROPERTIES, properties_);
+    SetControl(IDC_START, startButton_);
+    SetControl(IDC_STOP, stopButton_);
+    SetControl(IDC_PROPERTIES, propertiesButton_);
     SetControl(IDC_LOGGING_BANNER, banner_);
     AddAnchor(IDC_START, kAnchorMoveDown | kAnchorMoveRightHalf);
     AddAnchor(IDC_STOP, kAnchorMoveDown | kAnchorMoveRightHalf);
@@ -64,8 +73,8 @@ CKurvoDlg::CKurvoDlg(QWidget* parent)
     AddAnchor(IDC_PLOT_PLACEHOLDER, kAnchorStretchRight | kAnchorStretchDown);
     settings_.customColors.fill(Rgb(255, 255, 255));
     panel_.SetIsMainPanel(true);
-    connect(start_, &QPushButton::clicked, this, [this] { OnCmdMsg(IDC_START); });
-    connect(properties_, &QPushButton::clicked, this, [this] { OnCmdMsg(IDC_PROPERTIES); });
+    connect(startButton_, &QPushButton::clicked, this, [this] { OnCmdMsg(IDC_START); });
+    connect(propertiesButton_, &QPushButton::clicked, this, [this] { OnCmdMsg(IDC_PROPERTIES); });
     // The system menu's About item: a context menu of the window stands in for it.
     auto* about = new QAction(kAboutText, this);
     connect(about, &QAction::triggered, this, [this] { OnSysCommand(kSysCommandAbout); });
@@ -75,8 +84,8 @@ CKurvoDlg::CKurvoDlg(QWidget* parent)
 
 CKurvoDlg::~CKurvoDlg() {
     if (!Destroyed()) DestroyWindow();
-    if (acq_.Running()) StopAcquisition();
-    acq_.Release();
+    if (acquisition_.Running()) StopAcquisition();
+    acquisition_.Release();
     CloseLogFile();
 }
 
@@ -101,7 +110,7 @@ int CKurvoDlg::DoModal() {
 
 bool CKurvoDlg::OnInitDialog() {
     initialised_ = true;
-    menu_ = std::make_unique<CMainBrdMenu>();
+    menu_ = std::make_unique<CMainBrdMenu>(*this);
     menu_->BuildMenu(this, false);
     QMenuBar* bar = MenuBar();
     connect(bar, &QMenuBar::triggered, this, [this](QAction* a) {
@@ -134,23 +143,7 @@ bool CKurvoDlg::OnInitDialog() {
 
 bool CKurvoDlg::OnCmdMsg(int id) {
     if (menu_) menu_->OnCmdMsg(id); // its answer does not count
-    if (panel_.OnCmdMsg(id)) return true;
-    switch (id) {
-    case IDC_START:
-        OnStartStop();
-        return true;
-    case IDC_PROPERTIES:
-        OnProperties();
-        return true;
-    case IDOK:
-        OnOK();
-        return true;
-    case IDCANCEL:
-        OnCancel();
-        return true;
-    default:
-        return false;
-    }
+    return panel_.OnCmdMsg(id) || RouteCommand(*this, kCommands, id);
 }
 
 void CKurvoDlg::OnMessage(const vp::Message& m) {
@@ -189,7 +182,7 @@ void CKurvoDlg::OnProperties() {
 }
 
 void CKurvoDlg::DisableControls() {
-    start_->setEnabled(false);
+    startButton_->setEnabled(false);
     if (menu_) {
         menu_->EnablePlotMenu(false);
         menu_->EnableDataMenu(false);
@@ -197,7 +190,7 @@ void CKurvoDlg::DisableControls() {
 }
 
 void CKurvoDlg::EnableControls() {
-    start_->setEnabled(true);
+    startButton_->setEnabled(true);
     if (menu_) {
         menu_->EnablePlotMenu(true);
         menu_->EnableDataMenu(true);
@@ -215,7 +208,7 @@ void CKurvoDlg::ReportTolixError(int code, const std::string& function) {
 
 void CKurvoDlg::OnOK() {
     StopAcquisition();
-    acq_.Release();
+    acquisition_.Release();
     done(QDialog::Accepted);
 }
 
@@ -234,7 +227,7 @@ void CKurvoDlg::DestroyWindow() {
 }
 
 void CKurvoDlg::OnDestroy() {
-    CloseAllPlotWindows();
+    plotWindows_.CloseAll();
     panel_.OnDestroy();
     CResizableDlg::OnDestroy();
 }
@@ -274,20 +267,6 @@ void CKurvoDlg::EnableSnapshot(bool enable) {
     if (menu_) menu_->EnableSnapshot(enable);
 }
 
-CPlotWindowDlg* CKurvoDlg::PlotWindow(int slot) const {
-    return (slot >= 0 && slot < kPlotWindows) ? plotWindows_[std::size_t(slot)] : nullptr;
-}
-
-void CKurvoDlg::SetPlotWindow(int slot, CPlotWindowDlg* window) {
-    if (slot >= 0 && slot < kPlotWindows) plotWindows_[std::size_t(slot)] = window;
-}
-
-void CKurvoDlg::CloseAllPlotWindows() {
-    for (CPlotWindowDlg*& w : plotWindows_) {
-        if (!w) continue;
-        CPlotWindowDlg* window = w;
-        w = nullptr;
-        window->DestroyWindow();
-        delete window;
-    }
+bool CKurvoDlg::OpenPlotWindow() {
+    return plotWindows_.Open({BoardNumber(), QString::fromStdString(boardText_), windowIcon()});
 }

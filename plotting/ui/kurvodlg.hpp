@@ -3,7 +3,6 @@
 // a file and to the spreadsheet, runs demo mode, and keeps the per-board settings.
 #pragma once
 
-#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,8 +12,10 @@
 #include "excellogger.hpp"
 #include "kurvosettings.hpp"
 #include "logwriter.hpp"
+#include "mainmenuhost.hpp"
 #include "plotpanel.hpp"
 #include "plotsource.hpp"
+#include "plotwindows.hpp"
 #include "resizabledlg.hpp"
 
 class CMainBrdMenu;
@@ -23,7 +24,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-class CKurvoDlg : public CResizableDlg, public PlotSource {
+class CKurvoDlg : public CResizableDlg, public PlotSource, public MainMenuHost {
     Q_OBJECT
 
   public:
@@ -58,32 +59,36 @@ class CKurvoDlg : public CResizableDlg, public PlotSource {
     // The last buffer in the current layout, as WriteLogBuffer writes it.
     std::string FormatLogBuffer();
     // The spreadsheet (automation): prepares it for this opening; writes the last buffer.
-    int StartExcel();
-    int SendBufferToExcel();
+    int StartExcel() override;
+    int SendBufferToExcel() override;
 
     // PlotSource
-    int EntriesPerBuffer() const override { return acq_.EntriesPerBuffer(); }
+    int EntriesPerBuffer() const override { return acquisition_.EntriesPerBuffer(); }
     bool HighResolution() const override;
-    double SamplePeriod() const override { return acq_.SamplePeriod(); }
+    double SamplePeriod() const override { return acquisition_.SamplePeriod(); }
     std::vector<std::string> GainList() const override;
-    int LastCount() const override { return acq_.LastCount(); }
-    const std::uint16_t* ChannelNumbers() const override { return acq_.Channels(); }
+    int LastCount() const override { return acquisition_.LastCount(); }
+    const std::uint16_t* ChannelNumbers() const override { return acquisition_.Channels(); }
     const kurvo::ChannelStyles& MainStyles() const override;
     kurvo::CustomColors& CustomColors() override { return settings_.customColors; }
     void EnableSnapshot(bool enable) override;
 
-    // State, for the menu controller, the plot windows and the tests.
+    // MainMenuHost
+    kurvo::MainSettings& Settings() override { return settings_; }
+    void AppendPlotMenu(QMenuBar* bar) override { panel_.AppendPlotMenu(bar); }
+    int PlottedChannels() const override { return panel_.PlottedChannels(); }
+    std::string FormatSnapshot() override;
+    bool OpenPlotWindow() override;
+
+    // State, for the tests.
     CPlotPanel& Panel() { return panel_; }
     CMainBrdMenu* Menu() const { return menu_.get(); }
-    kurvo::KurvoAcquisition& Acquisition() { return acq_; }
-    kurvo::MainSettings& Settings() { return settings_; }
-    const std::string& BoardText() const { return boardText_; }
-    bool Running() const { return acq_.Running(); }
-    QPushButton* StartButton() const { return start_; }
+    kurvo::KurvoAcquisition& Acquisition() { return acquisition_; }
+    bool Running() const { return acquisition_.Running(); }
+    QPushButton* StartButton() const { return startButton_; }
     QLabel* Banner() const { return banner_; }
-    CPlotWindowDlg* PlotWindow(int slot) const;
-    void SetPlotWindow(int slot, CPlotWindowDlg* window);
-    void CloseAllPlotWindows();
+    // The plot window of slot k (window number k + 1), or null.
+    CPlotWindowDlg* PlotWindow(int slot) const { return plotWindows_.At(slot); }
     kurvo::ExcelLogger& Excel() { return excel_; }
     bool LogFileOpen() const { return logFile_ != nullptr; }
 
@@ -93,27 +98,27 @@ class CKurvoDlg : public CResizableDlg, public PlotSource {
     void reject() override; // Esc and the close box
 
   private:
+    // The last buffer's entries and the main panel's channel records.
+    kurvo::BufferEntries LastBuffer() const;
     std::pair<kurvo::LogLayout, kurvo::LogBuffer> LogInput();
     // Closes the log of a run; false when it did not keep all that was written.
     bool CloseLogFile();
     void HandleLogWriteFailure();
 
     QLabel* banner_ = nullptr;
-    QPushButton* start_ = nullptr;
-    QPushButton* stop_ = nullptr;
-    QPushButton* properties_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    QPushButton* propertiesButton_ = nullptr;
     QFrame* line_ = nullptr;
     QFrame* placeholder_ = nullptr;
     CPlotPanel panel_;
-    kurvo::KurvoAcquisition acq_;
+    kurvo::KurvoAcquisition acquisition_;
     kurvo::MainSettings settings_;
     std::FILE* logFile_ = nullptr;
     std::string logPath_; // the name the open log was made at
     std::unique_ptr<CMainBrdMenu> menu_;
-    std::array<CPlotWindowDlg*, kurvo::kPlotWindows> plotWindows_{};
+    PlotWindowSlots plotWindows_;
     std::string boardText_;
     kurvo::ExcelLogger excel_;
     bool initialised_ = false;
-
-    friend class CMainBrdMenu;
 };

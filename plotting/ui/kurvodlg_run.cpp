@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <cstdio>
 
+#include "boardmodels.hpp"
 #include "kurvodefs.hpp"
 #include "kurvodlg.hpp"
 #include "mainbrdmenu.hpp"
-#include "plotwindowdlg.hpp"
 #include "prompts.hpp"
 
 using namespace kurvo;
@@ -46,16 +46,16 @@ void CKurvoDlg::OnOpenDevice(int reason) {
         panel_.SaveToOwner();
         panel_.ForgetSection();
     }
-    boardText_ = std::to_string(menu_->Board()) + " - " + menu_->ModelName();
+    boardText_ = BoardText(menu_->Board(), menu_->ModelName());
     WaitCursor cursor;
     menu_->EnableSnapshot(false);
-    if (acq_.Running()) StopAcquisition();
-    acq_.Release();
+    if (acquisition_.Running()) StopAcquisition();
+    acquisition_.Release();
     SetBoardNumber(menu_->Board());
     if (reason != kReopenForceCycle) {
         LoadSettings();
         SetStatusTitle("");
-        CloseAllPlotWindows();
+        plotWindows_.CloseAll();
     }
     if (menu_->Board() == -1) {
         DisableControls();
@@ -80,14 +80,14 @@ void CKurvoDlg::OnOpenDevice(int reason) {
                        Buttons::YesNo, Icon::Question) == Answer::Yes;
     };
     OpenFailure failure;
-    if (!acq_.Open(rq, &failure)) {
+    if (!acquisition_.Open(rq, &failure)) {
         DisableControls();
         setWindowTitle(QString::fromStdString(failure.title));
         cursor.Restore();
         ReportTolixError(failure.code, failure.function);
         return;
     }
-    if (acq_.DemoMode()) boardText_ += "    DEMO MODE";
+    if (acquisition_.DemoMode()) boardText_ += "    DEMO MODE";
     SetStatusTitle(boardText_);
     if (reason != kReopenForceCycle) {
         panel_.Prepare(this, IDC_PLOT_PLACEHOLDER);
@@ -99,7 +99,7 @@ void CKurvoDlg::OnOpenDevice(int reason) {
 }
 
 void CKurvoDlg::OnBufferDone(const BufferHeader* header) {
-    const BufferResult r = acq_.TakeBuffer(header);
+    const BufferResult r = acquisition_.TakeBuffer(header);
     switch (r.outcome) {
     case BufferOutcome::Ignored:
         return;
@@ -118,22 +118,21 @@ void CKurvoDlg::OnBufferDone(const BufferHeader* header) {
     case BufferOutcome::Accepted:
         break;
     }
-    panel_.PlotBuffer(acq_.Raw(), acq_.Volts());
-    for (CPlotWindowDlg* w : plotWindows_)
-        if (w) w->Panel().PlotBuffer(acq_.Raw(), acq_.Volts());
+    panel_.PlotBuffer(acquisition_.Raw(), acquisition_.Volts());
+    plotWindows_.PlotBuffer(acquisition_.Raw(), acquisition_.Volts());
     if (settings_.excelLogging) SendBufferToExcel();
     if (settings_.logging && logFile_ &&
         (!WriteLogBuffer(logFile_) || !kurvo::LogFileAtName(logFile_, logPath_)))
         HandleLogWriteFailure();
-    if (acq_.FinishBuffer()) StopAcquisition();
+    if (acquisition_.FinishBuffer()) StopAcquisition();
 }
 
 void CKurvoDlg::OnStartStop() {
-    if (acq_.Running()) {
+    if (acquisition_.Running()) {
         StopAcquisition();
         return;
     }
-    if (acq_.Handle() < 0) return;
+    if (acquisition_.Handle() < 0) return;
     if (settings_.excelLogging && !StartExcel()) menu_->ClearExcelLogging();
     if (settings_.logging) {
         logFile_ = kurvo::OpenLogFile(settings_.logFileName);
@@ -149,26 +148,26 @@ void CKurvoDlg::OnStartStop() {
     }
     menu_->DisableMenus();
     menu_->EnablePlotMenu(true);
-    acq_.MarkStart();
-    const int rc = acq_.StartDevice();
+    acquisition_.MarkStart();
+    const int rc = acquisition_.StartDevice();
     if (rc < 0) {
         ReportTolixError(rc, "TX_StartDevice");
         StopAcquisition();
         return;
     }
-    acq_.SetRunning(true);
-    start_->setText("Stop");
+    acquisition_.SetRunning(true);
+    startButton_->setText("Stop");
 }
 
 void CKurvoDlg::StopAcquisition() {
-    acq_.SetRunning(false);
-    start_->setText("Start");
+    acquisition_.SetRunning(false);
+    startButton_->setText("Start");
     if (menu_) {
         menu_->EnableSnapshot(true);
         menu_->EnableMenus();
     }
     banner_->hide();
-    acq_.StopDevice();
+    acquisition_.StopDevice();
     const bool logKept = CloseLogFile();
     excel_.GiveBack();
     if (!logKept) HandleLogWriteFailure();
@@ -197,9 +196,24 @@ bool CKurvoDlg::WriteLogBuffer(std::FILE* file) {
     return kurvo::WriteLogBuffer(file, layout, b);
 }
 
+std::string CKurvoDlg::FormatSnapshot() {
+    acquisition_.SetSamplesLogged(0);
+    return FormatLogBuffer();
+}
+
 std::string CKurvoDlg::FormatLogBuffer() {
     const auto [layout, b] = LogInput();
     return kurvo::FormatLogBuffer(layout, b);
+}
+
+BufferEntries CKurvoDlg::LastBuffer() const {
+    BufferEntries b;
+    b.count = acquisition_.LastCount();
+    b.channels = acquisition_.Channels();
+    b.raw = acquisition_.Raw();
+    b.volts = acquisition_.Volts();
+    b.styles = &panel_.Styles();
+    return b;
 }
 
 std::pair<kurvo::LogLayout, kurvo::LogBuffer> CKurvoDlg::LogInput() {
@@ -208,35 +222,25 @@ std::pair<kurvo::LogLayout, kurvo::LogBuffer> CKurvoDlg::LogInput() {
     layout.timeStamping = settings_.timeStamping;
     layout.interval = settings_.timeStampInterval;
     layout.scale = panel_.Scale();
-    LogBuffer b;
-    b.count = acq_.LastCount();
-    b.channels = acq_.Channels();
-    b.raw = acq_.Raw();
-    b.volts = acq_.Volts();
-    b.styles = &panel_.Styles();
-    b.samplesLogged = acq_.SamplesLogged();
-    b.startSeconds = acq_.StartSeconds();
-    b.startMillis = acq_.StartMillis();
-    b.samplePeriod = acq_.SamplePeriod();
+    LogBuffer b{LastBuffer()};
+    b.samplesLogged = acquisition_.SamplesLogged();
+    b.startSeconds = acquisition_.StartSeconds();
+    b.startMillis = acquisition_.StartMillis();
+    b.samplePeriod = acquisition_.SamplePeriod();
     return {layout, b};
 }
 
 int CKurvoDlg::StartExcel() {
     const std::string sheet =
-        std::to_string(menu_ ? menu_->Board() : -1) + " - " + (menu_ ? menu_->ModelName() : "");
-    return excel_.Start(acq_.EntriesPerBuffer(), acq_.NumChannels(), menu_ ? menu_->EnvPath() : "",
-                        sheet)
+        menu_ ? BoardText(menu_->Board(), menu_->ModelName()) : BoardText(-1, "");
+    return excel_.Start(acquisition_.EntriesPerBuffer(), acquisition_.NumChannels(),
+                        menu_ ? menu_->EnvPath() : "", sheet)
                ? 1
                : 0;
 }
 
 int CKurvoDlg::SendBufferToExcel() {
-    ExcelBuffer b;
-    b.count = acq_.LastCount();
-    b.channels = acq_.Channels();
-    b.raw = acq_.Raw();
-    b.volts = acq_.Volts();
-    b.styles = &panel_.Styles();
+    ExcelBuffer b{LastBuffer()};
     b.scale = panel_.Scale();
     switch (excel_.Send(b)) {
     case ExcelLogger::SendResult::Sent:

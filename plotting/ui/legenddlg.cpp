@@ -1,10 +1,7 @@
 #include "legenddlg.hpp"
 
 #include <QLabel>
-#include <QMetaObject>
 
-#include "kurvodefs.hpp"
-#include "plotpanel.hpp"
 #include "strip.hpp"
 
 namespace {
@@ -16,8 +13,8 @@ constexpr int kSamplePoints = 6;
 
 } // namespace
 
-CLegendDlg::CLegendDlg(CPlotPanel* panel, int windowNumber)
-    : QDialog(panel->window(), Qt::Tool), windowNumber_(windowNumber), panel_(panel) {
+CLegendDlg::CLegendDlg(int windowNumber, QWidget* parent)
+    : QDialog(parent, Qt::Tool), windowNumber_(windowNumber) {
     setObjectName("CLegendDlg");
     const int height = kLabels * kRowHeight;
     setFixedSize(kLabelWidth + kLineWidth + 10, height + 10);
@@ -39,20 +36,19 @@ CLegendDlg::CLegendDlg(CPlotPanel* panel, int windowNumber)
     strip_->SetYDisplayMax(kLabels - 0.5);
 }
 
-void CLegendDlg::OnInitDialog() {
+void CLegendDlg::OnInitDialog(const kurvo::ChannelStyles& styles, int plotted) {
     setWindowTitle(windowNumber_ <= 0 ? QString("Kurvo Legend")
                                       : QString("Kurvo Legend (%1)").arg(windowNumber_));
     move(windowNumber_ * 20 + 5, 5);
-    UpdateLegend();
+    UpdateLegend(styles, plotted);
 }
 
-void CLegendDlg::UpdateLegend() {
+void CLegendDlg::UpdateLegend(const kurvo::ChannelStyles& styles, int plotted) {
     strip_->ClearData();
     for (QLabel* label : labels_)
         label->clear();
-    strip_->SetNumSets(std::int16_t(panel_->PlottedChannels()));
+    strip_->SetNumSets(std::int16_t(plotted));
     int k = 0;
-    const kurvo::ChannelStyles& styles = panel_->Styles();
     for (int c = 0; c < kurvo::kChannels && k < kLabels; ++c) {
         const ChannelStyle& s = styles[std::size_t(c)];
         if (!s.selected) continue;
@@ -72,10 +68,4 @@ void CLegendDlg::UpdateLegend() {
 
 QString CLegendDlg::LabelText(int k) const {
     return (k >= 0 && k < kLabels) ? labels_[std::size_t(k)]->text() : QString();
-}
-
-void CLegendDlg::reject() {
-    CPlotPanel* panel = panel_;
-    QMetaObject::invokeMethod(
-        panel, [panel] { panel->OnCmdMsg(kurvo::ID_PLOT_SHOW_LEGEND); }, Qt::QueuedConnection);
 }

@@ -1,11 +1,13 @@
 // The legend of a plot panel: a small window that shows, for the first ten plotted channels,
-// a label and a short sample line in the channel's style.
+// a label and a short sample line in the channel's style. The panel hands it the styles to
+// show; it asks the panel to close it.
 #pragma once
 
 #include <QDialog>
 #include <array>
 
-class CPlotPanel;
+#include "channelstyle.hpp"
+
 class CStrip;
 class QLabel;
 
@@ -15,22 +17,25 @@ class CLegendDlg : public QDialog {
   public:
     static constexpr int kLabels = 10;
 
-    CLegendDlg(CPlotPanel* panel, int windowNumber);
+    // The legend of window windowNumber (0 for the main window), over parent.
+    CLegendDlg(int windowNumber, QWidget* parent);
     // Title, position by window number, contents.
-    void OnInitDialog();
-    // Shows the panel's current styles.
-    void UpdateLegend();
+    void OnInitDialog(const kurvo::ChannelStyles& styles, int plotted);
+    // Shows the styles of the selected channels, of which plotted are numbered as sets.
+    void UpdateLegend(const kurvo::ChannelStyles& styles, int plotted);
 
     CStrip* Strip() const { return strip_; }
     QString LabelText(int k) const;
 
-  protected:
+  signals:
     // Esc and the close box: the panel's Show Legend command closes it.
-    void reject() override;
+    void CloseRequested();
+
+  protected:
+    void reject() override { emit CloseRequested(); }
 
   private:
     int windowNumber_;
-    CPlotPanel* panel_;
     CStrip* strip_ = nullptr;
     std::array<QLabel*, kLabels> labels_{};
 };

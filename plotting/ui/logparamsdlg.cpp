@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include "kurvosettings.hpp"
@@ -18,31 +17,26 @@ CLogParamsDlg::CLogParamsDlg(QWidget* parent) : QDialog(parent) {
     QWidget* body = kurvo::MakeScrollingBody(this);
     auto* stamps = new QGroupBox("Time Stamp", body);
     stamps->setGeometry(7, 7, 190, 90);
-    enable_ = new QCheckBox("Enable", stamps);
-    enable_->setGeometry(10, 22, 100, 22);
+    enableBox_ = new QCheckBox("Enable", stamps);
+    enableBox_->setGeometry(10, 22, 100, 22);
     auto* label = new QLabel("Interval", stamps);
     label->setGeometry(10, 55, 60, 22);
     intervalEdit_ = new QLineEdit(stamps);
     intervalEdit_->setGeometry(75, 53, 100, 24);
     auto* format = new QGroupBox("File Format", body);
     format->setGeometry(205, 7, 160, 90);
-    formatted_ = new QRadioButton("Formatted Text", format);
-    formatted_->setGeometry(10, 22, 140, 22);
-    comma_ = new QRadioButton("Comma Separated", format);
-    comma_->setGeometry(10, 52, 140, 22);
-    auto* ok = new QPushButton("OK", this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    kurvo::FinishScrollingBody(this, QSize(372, 100), {ok, cancel});
-    connect(ok, &QPushButton::clicked, this, &CLogParamsDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CLogParamsDlg::reject);
-    connect(enable_, &QCheckBox::clicked, this, &CLogParamsDlg::OnEnable);
+    formattedButton_ = new QRadioButton("Formatted Text", format);
+    formattedButton_->setGeometry(10, 22, 140, 22);
+    commaButton_ = new QRadioButton("Comma Separated", format);
+    commaButton_->setGeometry(10, 52, 140, 22);
+    kurvo::FinishOkCancelBody(this, QSize(372, 100));
+    connect(enableBox_, &QCheckBox::clicked, this, &CLogParamsDlg::OnEnable);
 }
 
 void CLogParamsDlg::OnInitDialog() {
-    enable_->setChecked(timeStamping != 0);
-    formatted_->setChecked(formattedText != 0);
-    comma_->setChecked(commaSeparated != 0);
+    enableBox_->setChecked(timeStamping != 0);
+    formattedButton_->setChecked(formattedText != 0);
+    commaButton_->setChecked(commaSeparated != 0);
     intervalEdit_->setText(QString::number(interval));
     intervalEdit_->setEnabled(timeStamping != 0);
 }
@@ -61,15 +55,15 @@ bool CLogParamsDlg::UpdateData() {
         return false;
     }
     interval = int(value);
-    timeStamping = enable_->isChecked();
-    formattedText = formatted_->isChecked();
-    commaSeparated = comma_->isChecked();
+    timeStamping = enableBox_->isChecked();
+    formattedText = formattedButton_->isChecked();
+    commaSeparated = commaButton_->isChecked();
     return true;
 }
 
 void CLogParamsDlg::OnEnable() {
     UpdateData();
-    intervalEdit_->setEnabled(enable_->isChecked());
+    intervalEdit_->setEnabled(enableBox_->isChecked());
 }
 
 void CLogParamsDlg::accept() {

@@ -26,17 +26,17 @@ class CLogParamsDlg : public QDialog {
     // not a whole number from 1 to 1000000.
     bool UpdateData();
 
-    QCheckBox* EnableBox() const { return enable_; }
+    QCheckBox* EnableBox() const { return enableBox_; }
     QLineEdit* IntervalEdit() const { return intervalEdit_; }
-    QRadioButton* FormattedButton() const { return formatted_; }
-    QRadioButton* CommaButton() const { return comma_; }
+    QRadioButton* FormattedButton() const { return formattedButton_; }
+    QRadioButton* CommaButton() const { return commaButton_; }
 
   public slots:
     void accept() override;
 
   private:
-    QCheckBox* enable_ = nullptr;
+    QCheckBox* enableBox_ = nullptr;
     QLineEdit* intervalEdit_ = nullptr;
-    QRadioButton* formatted_ = nullptr;
-    QRadioButton* comma_ = nullptr;
+    QRadioButton* formattedButton_ = nullptr;
+    QRadioButton* commaButton_ = nullptr;
 };

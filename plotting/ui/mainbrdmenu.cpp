@@ -2,14 +2,17 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 #include <cstdio>
 
+#include "commandmap.hpp"
 #include "kurvodefs.hpp"
-#include "kurvodlg.hpp"
 #include "logparamsdlg.hpp"
-#include "plotwindowdlg.hpp"
+#include "logwriter.hpp"
+#include "mainmenuhost.hpp"
 #include "prompts.hpp"
 #include "qtprompts.hpp"
+#include "resizabledlg.hpp"
 #include "vornplat/files.h"
 #include "vornplat/handles.h"
 
@@ -27,16 +30,26 @@ FileChooser LogChooser(const std::string& initial) {
     return c;
 }
 
+constexpr CommandRoute<CMainBrdMenu> kCommands[] = {
+    {ID_DATA_SNAPSHOT, &CMainBrdMenu::OnSnapshot},
+    {ID_DATA_SELECT_LOG_FILE, &CMainBrdMenu::OnSelectLogFile},
+    {ID_DATA_LOG_PARAMETERS, &CMainBrdMenu::OnLogParameters},
+    {ID_DATA_ENABLE_LOGGING, &CMainBrdMenu::OnEnableLogging},
+    {ID_DATA_SEND_TO_EXCEL, &CMainBrdMenu::OnSendToExcel},
+    {ID_DATA_TOGGLE_EXCEL, &CMainBrdMenu::OnToggleExcel},
+    {ID_NEW_PLOT_WINDOW, &CMainBrdMenu::OnNewPlotWindow},
+    {ID_SETTINGS_FORCE_CYCLE, &CMainBrdMenu::OnForceContinuousCycle},
+};
+
 } // namespace
 
 void CMainBrdMenu::BuildMenu(CResizableDlg* owner, bool panels) {
-    main_ = dynamic_cast<CKurvoDlg*>(owner);
     CBrdMenu::BuildMenu(owner, panels);
     QMenu* settings = bar_->addMenu("&Settings");
     AddItem(settings, "Force Continuous Cycle", ID_SETTINGS_FORCE_CYCLE, true);
-    settingsPos_ = topMenus_++;
-    if (main_) main_->Panel().AppendPlotMenu(bar_);
-    plotPos_ = topMenus_++;
+    settingsPosition_ = managedMenus_++;
+    main_.AppendPlotMenu(bar_);
+    plotPosition_ = managedMenus_++;
     QMenu* data = bar_->addMenu("&Data");
     AddItem(data, "Select &Log File...", ID_DATA_SELECT_LOG_FILE);
     AddItem(data, "Log &Parameters...", ID_DATA_LOG_PARAMETERS);
@@ -44,46 +57,19 @@ void CMainBrdMenu::BuildMenu(CResizableDlg* owner, bool panels) {
     AddItem(data, "E&nable Logging To File", ID_DATA_ENABLE_LOGGING, true);
     data->addSeparator();
     AddItem(data, "SnapShot To &File...", ID_DATA_SNAPSHOT);
-    dataPos_ = topMenus_++;
+    dataPosition_ = managedMenus_++;
 }
 
 bool CMainBrdMenu::OnCmdMsg(int id) {
-    switch (id) {
-    case ID_DATA_SNAPSHOT:
-        OnSnapshot();
-        return true;
-    case ID_DATA_SELECT_LOG_FILE:
-        OnSelectLogFile();
-        return true;
-    case ID_DATA_LOG_PARAMETERS:
-        OnLogParameters();
-        return true;
-    case ID_DATA_ENABLE_LOGGING:
-        OnEnableLogging();
-        return true;
-    case ID_DATA_SEND_TO_EXCEL:
-        OnSendToExcel();
-        return true;
-    case ID_DATA_TOGGLE_EXCEL:
-        OnToggleExcel();
-        return true;
-    case ID_NEW_PLOT_WINDOW:
-        OnNewPlotWindow();
-        return true;
-    case ID_SETTINGS_FORCE_CYCLE:
-        OnForceContinuousCycle();
-        return true;
-    default:
-        return CBrdMenu::OnCmdMsg(id);
-    }
+    return RouteCommand(*this, kCommands, id) || CBrdMenu::OnCmdMsg(id);
 }
 
 void CMainBrdMenu::EnablePlotMenu(bool enable) {
-    if (QMenu* m = TopMenu(plotPos_)) m->menuAction()->setEnabled(enable);
+    if (QMenu* m = TopMenu(plotPosition_)) m->menuAction()->setEnabled(enable);
 }
 
 void CMainBrdMenu::EnableDataMenu(bool enable) {
-    if (QMenu* m = TopMenu(dataPos_)) m->menuAction()->setEnabled(enable);
+    if (QMenu* m = TopMenu(dataPosition_)) m->menuAction()->setEnabled(enable);
 }
 
 void CMainBrdMenu::EnableSnapshot(bool enable) {
@@ -92,22 +78,22 @@ void CMainBrdMenu::EnableSnapshot(bool enable) {
 }
 
 void CMainBrdMenu::SetLogging() {
-    if (main_) main_->settings_.logging = true;
+    main_.Settings().logging = true;
     if (QAction* a = Action(ID_DATA_ENABLE_LOGGING)) a->setChecked(true);
 }
 
 void CMainBrdMenu::ClearLogging() {
-    if (main_) main_->settings_.logging = false;
+    main_.Settings().logging = false;
     if (QAction* a = Action(ID_DATA_ENABLE_LOGGING)) a->setChecked(false);
 }
 
 // Spreadsheet logging has no menu item: only the flag changes.
 void CMainBrdMenu::SetExcelLogging() {
-    if (main_) main_->settings_.excelLogging = true;
+    main_.Settings().excelLogging = true;
 }
 
 void CMainBrdMenu::ClearExcelLogging() {
-    if (main_) main_->settings_.excelLogging = false;
+    main_.Settings().excelLogging = false;
 }
 
 void CMainBrdMenu::CheckForceCycle(bool checked) {
@@ -115,15 +101,14 @@ void CMainBrdMenu::CheckForceCycle(bool checked) {
 }
 
 void CMainBrdMenu::OnSelectLogFile() {
-    if (!main_) return;
-    const std::string path = ThePrompts().ChooseFile(LogChooser(main_->settings_.logFileName));
-    if (!path.empty()) main_->settings_.logFileName = path;
+    MainSettings& s = main_.Settings();
+    const std::string path = ThePrompts().ChooseFile(LogChooser(s.logFileName));
+    if (!path.empty()) s.logFileName = path;
 }
 
 void CMainBrdMenu::OnLogParameters() {
-    if (!main_) return;
-    MainSettings& s = main_->settings_;
-    CLogParamsDlg dlg(main_);
+    MainSettings& s = main_.Settings();
+    CLogParamsDlg dlg(owner_);
     dlg.interval = s.timeStampInterval;
     dlg.timeStamping = s.timeStamping;
     dlg.formattedText = s.logFileFormat == kLogFormattedText;
@@ -139,13 +124,12 @@ void CMainBrdMenu::OnLogParameters() {
 }
 
 void CMainBrdMenu::OnEnableLogging() {
-    if (!main_) return;
-    if (main_->settings_.logging) {
+    if (main_.Settings().logging) {
         ClearLogging();
         return;
     }
     // Opened as the user named it, never through a shell; it is emptied now.
-    std::FILE* f = OpenLogFile(main_->settings_.logFileName);
+    std::FILE* f = OpenLogFile(main_.Settings().logFileName);
     if (!f) {
         // The item ticks itself when it is chosen: its mark must not say that data is logged.
         ClearLogging();
@@ -157,19 +141,18 @@ void CMainBrdMenu::OnEnableLogging() {
 }
 
 void CMainBrdMenu::OnSnapshot() {
-    if (!main_ || !snapshotEnabled_) return;
-    if (main_->panel_.PlottedChannels() == 0) {
+    if (!snapshotEnabled_) return;
+    if (main_.PlottedChannels() == 0) {
         Message("No data to save");
         return;
     }
-    MainSettings& s = main_->settings_;
+    MainSettings& s = main_.Settings();
     if (s.snapshotFileName.empty()) s.snapshotFileName = s.logFileName;
     const std::string path = ThePrompts().ChooseFile(LogChooser(s.snapshotFileName));
     if (path.empty()) return;
     s.snapshotFileName = path;
-    main_->acq_.SetSamplesLogged(0);
     // Written whole, then put in place: a failed write keeps the file that was there.
-    if (vp::FileReplace(UserFilePath(path).c_str(), main_->FormatLogBuffer(), vp::FileBackup::None))
+    if (vp::FileReplace(UserFilePath(path).c_str(), main_.FormatSnapshot(), vp::FileBackup::None))
         return;
     const std::uint32_t error = vp::LastError();
     // A file that could be made but did not take the data (a full disk) is told apart.
@@ -180,31 +163,20 @@ void CMainBrdMenu::OnSnapshot() {
 }
 
 void CMainBrdMenu::OnSendToExcel() {
-    if (!main_ || !snapshotEnabled_) return;
-    if (main_->StartExcel()) main_->SendBufferToExcel();
+    if (!snapshotEnabled_) return;
+    if (main_.StartExcel()) main_.SendBufferToExcel();
 }
 
 void CMainBrdMenu::OnToggleExcel() {
-    if (!main_) return;
-    main_->settings_.excelLogging ? ClearExcelLogging() : SetExcelLogging();
+    main_.Settings().excelLogging ? ClearExcelLogging() : SetExcelLogging();
 }
 
 void CMainBrdMenu::OnNewPlotWindow() {
-    if (!main_) return;
-    for (int slot = 0; slot < kPlotWindows; ++slot) {
-        if (main_->PlotWindow(slot)) continue;
-        auto* window = new CPlotWindowDlg(main_, slot + 1);
-        main_->SetPlotWindow(slot, window);
-        window->OnInitDialog();
-        window->show();
-        return;
-    }
-    Message("Not more windows available");
+    if (!main_.OpenPlotWindow()) Message("Not more windows available");
 }
 
 void CMainBrdMenu::OnForceContinuousCycle() {
-    if (!main_) return;
-    bool& force = main_->settings_.forceContinuousCycle;
+    bool& force = main_.Settings().forceContinuousCycle;
     force = !force;
     CheckForceCycle(force);
     PostReopen(kReopenForceCycle);

@@ -1,17 +1,18 @@
 // The main window's menu controller: the base's File and Board menus, then Settings, the main
 // panel's Plot menu and Data, with the commands of logging, snapshots, the spreadsheet and
-// the plot windows.
+// the plot windows. It reaches the main window through MainMenuHost only.
 #pragma once
 
 #include "brdmenu.hpp"
 
-class CKurvoDlg;
+class MainMenuHost;
 
 class CMainBrdMenu : public CBrdMenu {
     Q_OBJECT
 
   public:
-    explicit CMainBrdMenu(QObject* parent = nullptr) : CBrdMenu(parent) {}
+    explicit CMainBrdMenu(MainMenuHost& main, QObject* parent = nullptr)
+        : CBrdMenu(parent), main_(main) {}
 
     void BuildMenu(CResizableDlg* owner, bool panels) override;
     bool OnCmdMsg(int id) override;
@@ -37,14 +38,14 @@ class CMainBrdMenu : public CBrdMenu {
     void OnNewPlotWindow();
     void OnForceContinuousCycle();
 
-    int SettingsPosition() const { return settingsPos_; }
-    int PlotPosition() const { return plotPos_; }
-    int DataPosition() const { return dataPos_; }
+    int SettingsPosition() const { return settingsPosition_; }
+    int PlotPosition() const { return plotPosition_; }
+    int DataPosition() const { return dataPosition_; }
 
   private:
-    CKurvoDlg* main_ = nullptr;
-    int settingsPos_ = -1;
-    int plotPos_ = -1;
-    int dataPos_ = -1;
+    MainMenuHost& main_;
+    int settingsPosition_ = -1;
+    int plotPosition_ = -1;
+    int dataPosition_ = -1;
     bool snapshotEnabled_ = true;
 };

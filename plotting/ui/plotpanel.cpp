@@ -52,7 +52,7 @@ void CPlotPanel::AttachTo(CResizableDlg* owner, int placeholderId) {
 
 void CPlotPanel::Prepare(CResizableDlg* owner, int placeholderId) {
     owner_ = owner;
-    entries_ = source_->EntriesPerBuffer();
+    entriesPerBuffer_ = source_->EntriesPerBuffer();
     highResolution_ = source_->HighResolution();
     samplePeriod_ = source_->SamplePeriod();
     // A board without a gain list divides by 1 at every gain.
@@ -68,7 +68,7 @@ void CPlotPanel::Prepare(CResizableDlg* owner, int placeholderId) {
     LoadSettings(section);
     preparedSection_ = own ? section : std::string();
     NumberPlottedChannels();
-    SetXRange(entries_);
+    SetXRange(entriesPerBuffer_);
     ApplyStyles();
     placeholder_ = owner->Control(placeholderId);
     Layout();
@@ -106,7 +106,7 @@ void CPlotPanel::LayoutChart() {
     strip_->SetTitleY(1.0 - 15.0 / h);
     strip_->SetCurrentTitle(2);
     strip_->SetTitleX(7.0 / w);
-    for (std::int16_t set = 0; set < plotted_; ++set) {
+    for (std::int16_t set = 0; set < plottedChannels_; ++set) {
         strip_->SetCurrentSet(set);
         strip_->SetSymbolSize(8.0 / w);
     }
@@ -122,15 +122,15 @@ void CPlotPanel::PlotBuffer(const std::uint16_t* raw, const float* volts) {
         const int c = channels[i];
         if (c >= kurvo::kChannels) continue; // no record for it: never shown
         const ChannelStyle& s = styles_[std::size_t(c)];
-        if (!s.selected || s.setNumber < 0 || s.setNumber >= plotted_) continue;
+        if (!s.selected || s.setNumber < 0 || s.setNumber >= plottedChannels_) continue;
         const double y = showVolts ? double(volts[i]) : double(raw[i]);
         strip_->AddXY(std::int16_t(s.setNumber), double(i), y);
     }
 }
 
 void CPlotPanel::NumberPlottedChannels() {
-    plotted_ = kurvo::NumberPlottedChannels(styles_);
-    strip_->SetNumSets(std::int16_t(plotted_));
+    plottedChannels_ = kurvo::NumberPlottedChannels(styles_);
+    strip_->SetNumSets(std::int16_t(plottedChannels_));
 }
 
 void CPlotPanel::SetXRange(int entries) {
@@ -154,12 +154,12 @@ void CPlotPanel::ApplyStyles() {
         strip_->SetSymbolSize(8.0 / w);
     }
     UpdateCaptions();
-    if (legend_) legend_->UpdateLegend();
+    if (legend_) legend_->UpdateLegend(styles_, plottedChannels_);
 }
 
 void CPlotPanel::SetScale(int scale) {
     scale = kurvo::ValidScale(scale);
-    if (isMain_) source_->EnableSnapshot(false);
+    if (isMainPanel_) source_->EnableSnapshot(false);
     CheckScaleItem(scale);
     scale_ = scale;
     UpdateCaptions();

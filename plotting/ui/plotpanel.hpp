@@ -80,7 +80,7 @@ class CPlotPanel : public QWidget {
     const kurvo::ChannelStyles& Styles() const { return styles_; }
     int Scale() const { return scale_; }
     int GainDivisor() const { return gainDivisor_; }
-    int PlottedChannels() const { return plotted_; }
+    int PlottedChannels() const { return plottedChannels_; }
     int WindowNumber() const { return windowNumber_; }
     void SetWindowNumber(int n) { windowNumber_ = n; }
     bool Floating() const { return floating_; }
@@ -90,7 +90,7 @@ class CPlotPanel : public QWidget {
     std::array<std::string, 3>& Titles() { return titles_; }
     std::array<int, 3>& Specify() { return specify_; }
     // The main window's panel grays the SnapShot item at a scale change.
-    void SetIsMainPanel(bool main) { isMain_ = main; }
+    void SetIsMainPanel(bool main) { isMainPanel_ = main; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -108,7 +108,7 @@ class CPlotPanel : public QWidget {
     int windowNumber_ = 0;
     QWidget* placeholder_ = nullptr;
     CResizableDlg* owner_ = nullptr;
-    int entries_ = 0;
+    int entriesPerBuffer_ = 0;
     bool highResolution_ = false;
     double samplePeriod_ = 0.0;
     std::array<int, 4> gains_{1, 1, 1, 1};
@@ -119,10 +119,10 @@ class CPlotPanel : public QWidget {
     kurvo::ChannelStyles styles_{};
     int scale_ = kurvo::kScaleBiPolar;
     int gainDivisor_ = 1;
-    int plotted_ = 0;
+    int plottedChannels_ = 0;
     std::array<std::string, 3> titles_;
     std::array<int, 3> specify_{};
-    bool isMain_ = false;
+    bool isMainPanel_ = false;
     bool destroyed_ = false;
     std::string preparedSection_; // the Setup section the settings were loaded from
 };

@@ -1,9 +1,9 @@
 // The Plot menu of a panel and its commands.
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaObject>
 
 #include "captionsdlg.hpp"
+#include "commandmap.hpp"
 #include "kurvodefs.hpp"
 #include "legenddlg.hpp"
 #include "plotpanel.hpp"
@@ -37,6 +37,17 @@ constexpr PlotItem kPlotMenu[] = {
 // The menu item that marks each scale: the popups stand for BiPolar and UniPolar.
 constexpr int kScaleItems[4] = {ID_PLOT_BIPOLAR_FIRST, ID_PLOT_UNIPOLAR_FIRST, ID_PLOT_TEMP_SCALE,
                                 ID_PLOT_RAW_SCALE};
+
+// OK and Cancel are not the panel's: they go to its owner.
+constexpr CommandRoute<CPlotPanel> kCommands[] = {
+    {ID_PLOT_CHANNELS, &CPlotPanel::OnChannels},
+    {ID_PLOT_DEFAULT_STYLES, &CPlotPanel::OnRestoreDefaultStyles},
+    {ID_PLOT_TEMP_SCALE, &CPlotPanel::OnTempScale},
+    {ID_PLOT_RAW_SCALE, &CPlotPanel::OnRawScale},
+    {ID_PLOT_SHOW_LEGEND, &CPlotPanel::OnShowLegend},
+    {ID_PLOT_CAPTIONS, &CPlotPanel::OnCaptions},
+    {ID_PLOT_BIPOLAR_FIRST, ID_PLOT_UNIPOLAR_LAST, &CPlotPanel::OnScaleGain},
+};
 
 } // namespace
 
@@ -91,33 +102,7 @@ void CPlotPanel::UpdateGainItems() {
 }
 
 bool CPlotPanel::OnCmdMsg(int id) {
-    if (id == IDOK || id == IDCANCEL) return false; // the owner's
-    if (InRange(id, ID_PLOT_BIPOLAR_FIRST, ID_PLOT_UNIPOLAR_LAST)) {
-        OnScaleGain(id);
-        return true;
-    }
-    switch (id) {
-    case ID_PLOT_CHANNELS:
-        OnChannels();
-        return true;
-    case ID_PLOT_DEFAULT_STYLES:
-        OnRestoreDefaultStyles();
-        return true;
-    case ID_PLOT_TEMP_SCALE:
-        OnTempScale();
-        return true;
-    case ID_PLOT_RAW_SCALE:
-        OnRawScale();
-        return true;
-    case ID_PLOT_SHOW_LEGEND:
-        OnShowLegend();
-        return true;
-    case ID_PLOT_CAPTIONS:
-        OnCaptions();
-        return true;
-    default:
-        return false;
-    }
+    return RouteCommand(*this, kCommands, id);
 }
 
 void CPlotPanel::OnChannels() {
@@ -160,8 +145,12 @@ void CPlotPanel::OnShowLegend() {
     QAction* item = MenuAction(ID_PLOT_SHOW_LEGEND);
     if (!legend_) {
         if (item) item->setChecked(true);
-        legend_ = new CLegendDlg(this, windowNumber_);
-        legend_->OnInitDialog();
+        legend_ = new CLegendDlg(windowNumber_, window());
+        // Closed by the command, once the legend's own event is over.
+        connect(
+            legend_, &CLegendDlg::CloseRequested, this, [this] { OnCmdMsg(ID_PLOT_SHOW_LEGEND); },
+            Qt::QueuedConnection);
+        legend_->OnInitDialog(styles_, plottedChannels_);
         legend_->show();
     } else {
         if (item) item->setChecked(false);

@@ -82,14 +82,9 @@ CPlotStyleDlg::CPlotStyleDlg(QWidget* parent) : QDialog(parent) {
     symbolLabel->setGeometry(240, top + 5, 100, 20);
     symbolBox_ = new QComboBox(body);
     symbolBox_->setGeometry(240, top + 25, 110, 24);
-    auto* ok = new QPushButton("OK", this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setAutoDefault(false); // Enter accepts, wherever the focus is
-    FinishScrollingBody(this, QSize(width, top + 155), {ok, cancel});
+    // Enter accepts, wherever the focus is.
+    FinishOkCancelBody(this, QSize(width, top + 155)).cancel->setAutoDefault(false);
 
-    connect(ok, &QPushButton::clicked, this, &CPlotStyleDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CPlotStyleDlg::reject);
     connect(styleButtons_[0], &QRadioButton::clicked, this, &CPlotStyleDlg::OnSolid);
     for (int s = 1; s < 5; ++s)
         connect(styleButtons_[std::size_t(s)], &QRadioButton::clicked, this,

@@ -6,7 +6,6 @@
 #include <QMenuBar>
 
 #include "kurvodefs.hpp"
-#include "kurvodlg.hpp"
 
 using namespace kurvo;
 
@@ -17,12 +16,14 @@ constexpr int kClientHeight = 380;
 
 } // namespace
 
-CPlotWindowDlg::CPlotWindowDlg(CKurvoDlg* main, int windowNumber)
-    : CResizableDlg(IDD_PLOT_WINDOW, kClientWidth, kClientHeight, main), main_(main), panel_(main) {
+CPlotWindowDlg::CPlotWindowDlg(PlotSource* source, int windowNumber, const PlotWindowBoard& board,
+                               QWidget* parent)
+    : CResizableDlg(IDD_PLOT_WINDOW, kClientWidth, kClientHeight, parent), boardText_(board.text),
+      icon_(board.icon), panel_(source) {
     setObjectName("CPlotWindowDlg");
     setWindowFlag(Qt::Window);
     SetWindowNumber(windowNumber);
-    SetBoardNumber(main->BoardNumber());
+    SetBoardNumber(board.number);
     line_ = new QFrame(Client());
     line_->setFrameShape(QFrame::HLine);
     line_->setGeometry(0, 0, kClientWidth, 1);
@@ -50,12 +51,10 @@ bool CPlotWindowDlg::OnInitDialog() {
     connect(panel_.PlotMenu(), &QMenu::aboutToShow, &panel_, &CPlotPanel::UpdateGainItems);
     SetMenuBar(bar);
     CResizableDlg::OnInitDialog();
-    setWindowIcon(main_->windowIcon());
+    setWindowIcon(icon_);
     panel_.SetWindowNumber(WindowNumber());
     panel_.Prepare(this, IDC_WINDOW_PLACEHOLDER);
-    setWindowTitle(QString("Kurvo (%1):  %2")
-                       .arg(WindowNumber())
-                       .arg(QString::fromStdString(main_->BoardText())));
+    setWindowTitle(QString("Kurvo (%1):  %2").arg(WindowNumber()).arg(boardText_));
     return true;
 }
 
@@ -79,8 +78,7 @@ void CPlotWindowDlg::OnDestroy() {
 }
 
 void CPlotWindowDlg::OnCancel() {
-    for (int slot = 0; slot < kPlotWindows; ++slot)
-        if (main_->PlotWindow(slot) == this) main_->SetPlotWindow(slot, nullptr);
+    emit Closing();
     DestroyWindow();
     deleteLater();
 }

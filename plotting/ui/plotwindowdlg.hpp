@@ -1,19 +1,32 @@
 // A secondary plot window: a modeless copy of the plot view with a panel and a Plot menu of its
-// own, fed with the same buffers as the main window. Window k sits in the main window's slot
-// k - 1.
+// own, fed with the same buffers as the main window. It shows what it is given of the main
+// window's opening; the plot-window slots own it (plotwindows.hpp).
 #pragma once
+
+#include <QIcon>
+#include <QString>
 
 #include "plotpanel.hpp"
 #include "resizabledlg.hpp"
 
-class CKurvoDlg;
+class PlotSource;
 class QFrame;
+
+// What a plot window shows of the main window's opening: the board whose sections keep its
+// settings and placement, the board text of its title, and the main window's icon.
+struct PlotWindowBoard {
+    int number = -1;
+    QString text;
+    QIcon icon;
+};
 
 class CPlotWindowDlg : public CResizableDlg {
     Q_OBJECT
 
   public:
-    CPlotWindowDlg(CKurvoDlg* main, int windowNumber);
+    // Window windowNumber of the board, its panel reading the opening from source.
+    CPlotWindowDlg(PlotSource* source, int windowNumber, const PlotWindowBoard& board,
+                   QWidget* parent);
     ~CPlotWindowDlg() override;
 
     bool OnInitDialog() override;
@@ -21,16 +34,21 @@ class CPlotWindowDlg : public CResizableDlg {
     void OnSize(int cx, int cy) override;
     // The panel first (which saves its settings), then the placement.
     void OnDestroy() override;
-    // Esc and the close box: the slot is emptied and the window goes.
+    // Esc and the close box: Closing empties the slot, then the window goes.
     void OnCancel();
 
     CPlotPanel& Panel() { return panel_; }
+
+  signals:
+    // The window closes by its own command and is deleted soon after.
+    void Closing();
 
   protected:
     void reject() override { OnCancel(); }
 
   private:
-    CKurvoDlg* main_;
+    QString boardText_;
+    QIcon icon_;
     QFrame* line_ = nullptr;
     QFrame* placeholder_ = nullptr;
     CPlotPanel panel_;

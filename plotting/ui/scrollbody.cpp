@@ -106,6 +106,15 @@ void FinishScrollingBody(QDialog* dialog, const QSize& body,
     dialog->installEventFilter(new RoomForTheScrollBar(dialog, area));
 }
 
+OkCancel FinishOkCancelBody(QDialog* dialog, const QSize& body) {
+    const OkCancel b{new QPushButton("OK", dialog), new QPushButton("Cancel", dialog)};
+    b.ok->setDefault(true);
+    FinishScrollingBody(dialog, body, {b.ok, b.cancel});
+    QObject::connect(b.ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return b;
+}
+
 QScrollArea* ScrollAreaOf(const QDialog* dialog) {
     return dialog ? dialog->findChild<QScrollArea*>(kAreaName, Qt::FindDirectChildrenOnly)
                   : nullptr;

@@ -21,6 +21,14 @@ QWidget* MakeScrollingBody(QDialog* dialog);
 void FinishScrollingBody(QDialog* dialog, const QSize& body,
                          const std::vector<QPushButton*>& buttons);
 
+// The row of OK (the default button; it accepts) and Cancel (it rejects), made after the
+// controls, under a body of the given size.
+struct OkCancel {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+OkCancel FinishOkCancelBody(QDialog* dialog, const QSize& body);
+
 // The scroll area of a dialog laid out so, or null.
 QScrollArea* ScrollAreaOf(const QDialog* dialog);
 

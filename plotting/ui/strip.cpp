@@ -10,34 +10,15 @@ QColor ColorOf(std::int32_t c) {
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-Qt::PenStyle PenStyleOf(std::int32_t style) {
-    switch (style) {
-    case 1:
-        return Qt::DashLine;
-    case 2:
-        return Qt::DotLine;
-    case 3:
-        return Qt::DashDotLine;
-    case 4:
-        return Qt::DashDotDotLine;
-    default:
-        return Qt::SolidLine;
-    }
-}
+// The chart's line styles and symbols by number; any other number draws the first.
+constexpr Qt::PenStyle kPenStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                       Qt::DashDotDotLine};
+constexpr QCPScatterStyle::ScatterShape kShapes[] = {
+    QCPScatterStyle::ssNone, QCPScatterStyle::ssCircle, QCPScatterStyle::ssSquare,
+    QCPScatterStyle::ssTriangle, QCPScatterStyle::ssDiamond};
 
-QCPScatterStyle::ScatterShape ShapeOf(std::int32_t symbol) {
-    switch (symbol) {
-    case 1:
-        return QCPScatterStyle::ssCircle;
-    case 2:
-        return QCPScatterStyle::ssSquare;
-    case 3:
-        return QCPScatterStyle::ssTriangle;
-    case 4:
-        return QCPScatterStyle::ssDiamond;
-    default:
-        return QCPScatterStyle::ssNone;
-    }
+template <class T, std::size_t N> T ByNumber(const T (&table)[N], std::int32_t n) {
+    return n >= 0 && std::size_t(n) < N ? table[n] : table[0];
 }
 
 std::int16_t ButtonOf(Qt::MouseButton b) {
@@ -126,11 +107,12 @@ void CStrip::ApplyStyle(int set) {
     if (set < 0 || set >= graphCount() || set >= int(styles_.size())) return;
     const SetStyle& s = styles_[std::size_t(set)];
     QPen pen(ColorOf(s.color));
-    pen.setStyle(PenStyleOf(s.lineStyle));
+    pen.setStyle(ByNumber(kPenStyles, s.lineStyle));
     pen.setWidth(std::max(s.lineWidth, 1));
     graph(set)->setPen(pen);
     const double size = std::clamp(s.symbolSize * std::max(width(), 1), 1.0, 100.0);
-    graph(set)->setScatterStyle(QCPScatterStyle(ShapeOf(s.symbol), ColorOf(s.color), size));
+    graph(set)->setScatterStyle(
+        QCPScatterStyle(ByNumber(kShapes, s.symbol), ColorOf(s.color), size));
 }
 
 // The style calls address the current set; a current set without a data set is ignored.

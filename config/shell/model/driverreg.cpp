@@ -1,8 +1,6 @@
 #include "driverreg.hpp"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "caps.hpp"
@@ -117,48 +115,44 @@ bool AddVxdToSystemIni(const std::string& driver) {
     const std::string v = skip == std::string::npos ? std::string() : driver.substr(skip);
     const std::string file = vp::ResolvePath(kSystemIni);
 
-    std::vector<std::string> lines;
-    bool crlf = false;
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-                crlf = true;
+    // Read and changed under the file's lock, in one step: another program's keys written
+    // meanwhile stay, and a file that cannot be read is left as it is.
+    const bool written = vp::FileUpdate(file.c_str(), [&v](std::string& text, bool) {
+        // Several device lines may stand in the section, so the line is placed by hand; the
+        // profile functions know only the first key of a name. The other lines stay as they
+        // are, byte for byte.
+        std::vector<std::string> lines = vp::RawLines(text);
+        const std::string_view eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+        std::size_t sectionEnd = std::string::npos;
+        bool inSection = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string line(vp::LineSeen(lines[i]));
+            std::string name;
+            if (IsSectionHeader(line, &name)) {
+                if (inSection) break;
+                inSection = vp::AsciiIEquals(name, kVxdSection);
+                if (inSection) sectionEnd = i + 1;
+                continue;
             }
-            lines.push_back(line);
+            if (!inSection) continue;
+            if (IsDeviceLine(line, v)) return false;
+            if (!Trimmed(line).empty()) sectionEnd = i + 1;
         }
-    }
-    // Several device lines may stand in the section, so the line is placed by hand; the
-    // profile functions know only the first key of a name.
-    std::size_t sectionEnd = std::string::npos;
-    bool inSection = false, present = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string name;
-        if (IsSectionHeader(lines[i], &name)) {
-            if (inSection) break;
-            inSection = vp::AsciiIEquals(name, kVxdSection);
-            if (inSection) sectionEnd = i + 1;
-            continue;
-        }
-        if (!inSection) continue;
-        if (IsDeviceLine(lines[i], v)) present = true;
-        if (!Trimmed(lines[i]).empty()) sectionEnd = i + 1;
-    }
-    if (!present) {
+        auto insert = [&](std::size_t at, const std::string& line) {
+            if (at == lines.size()) vp::TerminateLastLine(lines, eol);
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line + std::string(eol));
+        };
         if (sectionEnd == std::string::npos) {
-            lines.push_back(std::string("[") + kVxdSection + "]");
+            insert(lines.size(), std::string("[") + kVxdSection + "]");
             sectionEnd = lines.size();
         }
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), "device=" + v);
-        std::string text;
+        insert(sectionEnd, "device=" + v);
+        text.clear();
         for (const std::string& line : lines)
-            text += line + (crlf ? "\r\n" : "\n");
-        // In one step: system.ini is never seen cut, nor written through a planted link.
-        if (!vp::FileReplace(file.c_str(), text, vp::FileBackup::None)) return false;
-    }
-    return vp::ProfileWriteString(kVxdSection, "VORNDMABUFFERSIZE", "512", file.c_str());
+            text += line;
+        return true;
+    });
+    return written && vp::ProfileWriteString(kVxdSection, "VORNDMABUFFERSIZE", "512", file.c_str());
 }
 
 void CMainFrameModel::UpdateDriverRegistry() {

@@ -2,10 +2,20 @@
 // removal of boards that left the configuration, and system.ini on the Windows 9x family.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "driverreg.hpp"
 #include "mainframemodel.hpp"
 #include "resources.hpp"
+#include "faultutil.h"
 #include "shelltestutil.hpp"
+#include "vornplat/profile.h"
 #include "vornplat/registry.h"
 
 namespace {
@@ -249,6 +259,114 @@ TEST_F(DriverRegistryTest, WindowsNineXListsTheVxdInSystemIni) {
     EXPECT_EQ(Read(dir().File("system.ini")), "");
     EXPECT_TRUE(vcfg::AddVxdToSystemIni("\\.Abc.vxd"));
     EXPECT_EQ(Read(dir().File("system.ini")), "[386Enh]\ndevice=Abc.vxd\nVORNDMABUFFERSIZE=512\n");
+}
+
+// A system.ini that cannot be read (the user may not read it, or a pipe or an endless device
+// stands at its name) is left as it is: nothing is written in its place. Each case runs in a
+// child under an alarm, since a read that waits on a pipe never comes back.
+TEST_F(DriverRegistryTest, ASystemIniThatCannotBeReadIsLeftAsItIs) {
+    const std::optional<vt::User> user = vt::OrdinaryUser();
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& path)> make;
+        bool asUser; // read as the ordinary user
+    };
+    const std::string lines = "[boot]\nshell=x\n[386Enh]\ndevice=*vpicd\n\n[drivers]\nwave=w\n";
+    const Case cases[] = {
+        {"a file only its owner may write",
+         [&](const std::string& path) {
+             dir().Write("system.ini", lines);
+             return ::chmod(path.c_str(), 0200) == 0 && user &&
+                    ::chown(path.c_str(), user->uid, user->gid) == 0 &&
+                    ::chown(dir().path().c_str(), user->uid, user->gid) == 0;
+         },
+         true},
+        {"a pipe", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+         false},
+        {"a link to /dev/zero",
+         [](const std::string& path) { return ::symlink("/dev/zero", path.c_str()) == 0; }, false},
+    };
+    const std::string path = dir().File("system.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(path.c_str());
+        if (c.asUser && !user) continue;
+        ASSERT_TRUE(c.make(path));
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+        std::vector<std::string> names = vt::FilesIn(dir().path());
+        VT_CHILD_RESULT(vt::InChild([&]() -> std::string {
+            ::alarm(30);
+            if (c.asUser && !vt::BecomeUser(*user))
+                return "skip: the ordinary user's rights cannot be taken";
+            return vcfg::AddVxdToSystemIni("Abc.vxd") ? "written" : "";
+        }));
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        std::vector<std::string> left = vt::FilesIn(dir().path());
+        std::sort(names.begin(), names.end());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, names) << "files left behind";
+    }
+}
+
+// Another program writing keys of system.ini while device lines are added: nothing either
+// writes is lost, since each reads the file under its lock.
+TEST_F(DriverRegistryTest, SystemIniKeysOfAnotherProgramStay) {
+    constexpr int kEach = 40;
+    const std::string path = dir().Write("system.ini", "[boot]\nshell=x\n[386Enh]\n");
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    auto writer = [&](bool devices) {
+        const pid_t child = ::fork();
+        if (child != 0) return child;
+        ::close(start[1]);
+        char go;
+        (void)!::read(start[0], &go, 1);
+        bool ok = true;
+        for (int i = 0; i < kEach; ++i) {
+            const std::string name = "v" + std::to_string(i);
+            ok = (devices ? vcfg::AddVxdToSystemIni(name + ".vxd")
+                          : vp::ProfileWriteString("drivers", name.c_str(), "w", path.c_str())) &&
+                 ok;
+        }
+        ::_exit(ok ? 0 : 1);
+    };
+    const pid_t children[] = {writer(true), writer(false)};
+    ::close(start[0]);
+    ::close(start[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string text = Read(path);
+    for (int i = 0; i < kEach; ++i) {
+        const std::string name = "v" + std::to_string(i);
+        EXPECT_NE(text.find("device=" + name + ".vxd\n"), std::string::npos) << name;
+        EXPECT_EQ(vp::ProfileGet("drivers", name.c_str(), "", path.c_str()), "w") << name;
+    }
+}
+
+// Lines of other line ends stay byte for byte when a device line is added.
+TEST_F(DriverRegistryTest, SystemIniKeepsTheLinesItDoesNotChange) {
+    struct Case {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"[boot]\r\nshell=x\r\r\n[386Enh]\r\ndevice=a.vxd\r\n",
+         "[boot]\r\nshell=x\r\r\n[386Enh]\r\ndevice=a.vxd\r\ndevice=Abc.vxd\r\n"
+         "VORNDMABUFFERSIZE=512\r\n"},
+        {"[386Enh]\ndevice=a.vxd", "[386Enh]\ndevice=a.vxd\ndevice=Abc.vxd\nVORNDMABUFFERSIZE=512\n"},
+        {"[boot]\nx=1\r", "[boot]\nx=1\r\n[386Enh]\ndevice=Abc.vxd\nVORNDMABUFFERSIZE=512\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir().Write("system.ini", c.before);
+        EXPECT_TRUE(vcfg::AddVxdToSystemIni("Abc.vxd"));
+        EXPECT_EQ(Read(path), c.after) << c.before;
+    }
 }
 
 } // namespace

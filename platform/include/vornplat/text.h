@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vornplat/export.h"
 
@@ -29,5 +30,20 @@ VORN_PLAT_API bool CopyText(char* dst, std::size_t size, std::string_view src);
 
 // The text without leading and trailing blanks and tabs.
 VORN_PLAT_API std::string_view TrimBlanks(std::string_view text);
+
+// Lines of a text file as they stand, for writers that change some and must keep the others
+// byte for byte (so that no other line comes to read differently): each line with its end,
+// the last one perhaps without.
+VORN_PLAT_API std::vector<std::string> RawLines(std::string_view text);
+// What a line reads as: without its LF and one CR before it (LF and CRLF ends both read; a
+// CR at the very end of a file is dropped as well).
+VORN_PLAT_API std::string_view LineSeen(std::string_view raw);
+// The line end of a line (its part that LineSeen drops).
+VORN_PLAT_API std::string_view LineEnd(std::string_view raw);
+// Gives the last line an end before another line follows it, one that keeps what it reads
+// as: eol, or after a CR only the LF.
+VORN_PLAT_API void TerminateLastLine(std::vector<std::string>& lines, std::string_view eol);
+// The end for new lines of a text: CRLF when its first line ends so, else LF.
+VORN_PLAT_API std::string_view LineEndOf(std::string_view text);
 
 } // namespace vp

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <thread>
 
+#include "automation.hpp"
 #include "calctest.hpp"
 #include "excellogger.hpp"
 
@@ -26,14 +27,7 @@ class CalcTest : public kt::CalcTest {
     }
 
     ExcelBuffer Buffer(int scale = kScaleBiPolar) {
-        ExcelBuffer b;
-        b.count = 6;
-        b.channels = channels_;
-        b.raw = raw_;
-        b.volts = volts_;
-        b.styles = &styles_;
-        b.scale = scale;
-        return b;
+        return {{6, channels_, raw_, volts_, &styles_}, scale};
     }
 
     CalcSheetView Read(int rows, int columns) {

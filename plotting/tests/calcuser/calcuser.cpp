@@ -27,12 +27,7 @@ int main(int argc, char** argv) {
     const std::uint16_t channels[2] = {0, 0};
     const std::uint16_t raw[2] = {1, 2};
     const float volts[2] = {1.0f, 2.0f};
-    ExcelBuffer buffer;
-    buffer.count = 2;
-    buffer.channels = channels;
-    buffer.raw = raw;
-    buffer.volts = volts;
-    buffer.styles = &styles;
+    const ExcelBuffer buffer{{2, channels, raw, volts, &styles}};
     if (logger.Send(buffer) != ExcelLogger::SendResult::Sent) return 4;
     const long calc = bridge->runningProcess();
     std::printf("%ld\n", calc);

@@ -23,20 +23,7 @@ namespace {
 
 using namespace kurvo;
 
-class KurvoDlgTest : public kt::MainWindowTest {
-  protected:
-    static bool MenuEnabled(CKurvoDlg& dlg, int position) {
-        return dlg.Menu()->TopMenu(position)->menuAction()->isEnabled();
-    }
-    static std::vector<std::string> Lines(const std::string& text) {
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
-             start = end + 2)
-            lines.push_back(text.substr(start, end - start));
-        return lines;
-    }
-};
+class KurvoDlgTest : public kt::MainWindowTest {};
 
 TEST_F(KurvoDlgTest, RunPlotsAndLogsEveryBuffer) {
     SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", "SINGLE_CYCLE");

@@ -44,21 +44,6 @@ class KurvoRunTest : public kt::MainWindowTest {
         ASSERT_TRUE(dlg.Running());
         ASSERT_TRUE(kt::WaitFor([&] { return !dlg.Running(); }));
     }
-    static bool MenuEnabled(CKurvoDlg& dlg, int position) {
-        return dlg.Menu()->TopMenu(position)->menuAction()->isEnabled();
-    }
-    static std::vector<std::string> Lines(const std::string& text) {
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
-             start = end + 2)
-            lines.push_back(text.substr(start, end - start));
-        return lines;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
 };
 
 // Another copy holds the only board: this one lists it, takes none and says so.
@@ -131,7 +116,7 @@ TEST_F(KurvoRunTest, DemoRunEndsWithTheDeviceBuffersAndIsLogged) {
     EXPECT_EQ(dlg->Acquisition().Raw()[3], 6 * 55 - 1375 + 4096) << "masked to 12 bits";
     EXPECT_FLOAT_EQ(dlg->Acquisition().Volts()[3], (6 * 55 - 1375) * 0.005f);
 
-    const std::vector<std::string> lines = Lines(Read(log));
+    const std::vector<std::string> lines = Lines(vt::ReadFile(log));
     ASSERT_EQ(lines.size(), std::size_t(3 * entries)) << "no header in this layout";
     const double period = dlg->Acquisition().SamplePeriod();
     const auto stamp = [&](long long n) {
@@ -161,7 +146,7 @@ TEST_F(KurvoRunTest, LoggingSwitchAndSnapshotMessages) {
     dlg->OnCmdMsg(ID_DATA_ENABLE_LOGGING);
     EXPECT_TRUE(dlg->Settings().logging);
     EXPECT_TRUE(dlg->Menu()->Action(ID_DATA_ENABLE_LOGGING)->isChecked());
-    EXPECT_EQ(Read(log), "") << "emptied when switched on";
+    EXPECT_EQ(vt::ReadFile(log), "") << "emptied when switched on";
     dlg->OnCmdMsg(ID_DATA_ENABLE_LOGGING);
     EXPECT_FALSE(dlg->Settings().logging);
     EXPECT_FALSE(dlg->Menu()->Action(ID_DATA_ENABLE_LOGGING)->isChecked());
@@ -193,7 +178,7 @@ TEST_F(KurvoRunTest, LoggingSwitchAndSnapshotMessages) {
     prompts.files.push_back(snap);
     dlg->OnCmdMsg(ID_DATA_SNAPSHOT);
     EXPECT_EQ(prompts.choosers.back().initialPath, dir().File("no/such/folder/snap.txt"));
-    const std::vector<std::string> lines = Lines(Read(snap));
+    const std::vector<std::string> lines = Lines(vt::ReadFile(snap));
     ASSERT_EQ(lines.size(), std::size_t(1 + entries));
     EXPECT_EQ(lines[0], "   Chan 0      Sample Time");
     EXPECT_EQ(lines[1].substr(11), stamp(0)) << "stamped from index 0 of the last run";
@@ -215,7 +200,7 @@ TEST_F(KurvoRunTest, LoggingSwitchAndSnapshotMessages) {
         std::string problems;
         if (prompts.TakeTexts() != std::vector<std::string>{"Error writing snapshot file\n" + full})
             problems += "not told\n";
-        if (Read(full) != "earlier snapshot") problems += "the earlier snapshot was lost\n";
+        if (vt::ReadFile(full) != "earlier snapshot") problems += "the earlier snapshot was lost\n";
         return problems;
     }));
 
@@ -440,7 +425,8 @@ TEST_F(KurvoRunTest, LinksAtTheLogAndSnapshotNamesAreReplaced) {
         const auto replaced = [&](const std::string& name, const char* when) {
             EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(name)))
                 << name << " " << when;
-            EXPECT_TRUE(Read(precious) == "precious\n") << "the target was written " << when;
+            EXPECT_TRUE(vt::ReadFile(precious) == "precious\n")
+                << "the target was written " << when;
             EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(nowhere))) << when;
         };
 
@@ -448,7 +434,7 @@ TEST_F(KurvoRunTest, LinksAtTheLogAndSnapshotNamesAreReplaced) {
         dlg->OnCmdMsg(ID_DATA_ENABLE_LOGGING);
         ASSERT_TRUE(dlg->Settings().logging);
         replaced(log, "when switched on");
-        EXPECT_EQ(Read(log), "");
+        EXPECT_EQ(vt::ReadFile(log), "");
 
         plant(log);
         dlg->OnCmdMsg(IDC_START);
@@ -457,13 +443,14 @@ TEST_F(KurvoRunTest, LinksAtTheLogAndSnapshotNamesAreReplaced) {
         ASSERT_TRUE(kt::WaitFor([&] { return !dlg->Running(); }));
         replaced(log, "after the run");
         const int entries = dlg->Acquisition().EntriesPerBuffer();
-        EXPECT_EQ(Lines(Read(log)).size(), std::size_t(1 + 2 * entries)) << "header, 2 buffers";
+        EXPECT_EQ(Lines(vt::ReadFile(log)).size(), std::size_t(1 + 2 * entries))
+            << "header, 2 buffers";
 
         plant(snap);
         prompts.files.push_back(snap);
         dlg->OnCmdMsg(ID_DATA_SNAPSHOT);
         replaced(snap, "by the snapshot");
-        EXPECT_EQ(Lines(Read(snap)).size(), std::size_t(1 + entries));
+        EXPECT_EQ(Lines(vt::ReadFile(snap)).size(), std::size_t(1 + entries));
         EXPECT_TRUE(prompts.TakeTexts().empty());
         dlg->OnCmdMsg(ID_DATA_ENABLE_LOGGING); // off, for the next round
     }
@@ -494,7 +481,7 @@ TEST_F(KurvoRunTest, FilesTheUserMayNotWriteAreRefused) {
             const std::vector<std::string> texts = prompts.TakeTexts();
             if (texts != std::vector<std::string>{message})
                 problems += what + ": told " + (texts.empty() ? "nothing" : texts.back()) + "\n";
-            if (Read(file) != "kept") problems += what + ": the file changed\n";
+            if (vt::ReadFile(file) != "kept") problems += what + ": the file changed\n";
             if (dlg->Running()) problems += what + ": running\n";
         };
         dlg->OnCmdMsg(ID_DATA_ENABLE_LOGGING);
@@ -509,7 +496,7 @@ TEST_F(KurvoRunTest, FilesTheUserMayNotWriteAreRefused) {
         check("snapshot", "Cannot create file");
         return problems;
     }));
-    EXPECT_EQ(Read(file), "kept");
+    EXPECT_EQ(vt::ReadFile(file), "kept");
     dlg->OnOK();
 }
 

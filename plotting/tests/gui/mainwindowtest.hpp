@@ -2,11 +2,15 @@
 // board 0 are the remembered choice, so that the window opens that board.
 #pragma once
 
+#include <QAction>
+#include <QMenu>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "guitest.hpp"
 #include "kurvodlg.hpp"
+#include "mainbrdmenu.hpp"
 #include "profile.hpp"
 #include "vornsim.h"
 
@@ -27,6 +31,20 @@ class MainWindowTest : public KurvoTest {
         EXPECT_TRUE(WaitFor([&] { return dlg->windowTitle().toStdString() == title; }))
             << dlg->windowTitle().toStdString();
         return dlg;
+    }
+
+    // Whether the main window's top-level menu at position is enabled.
+    static bool MenuEnabled(CKurvoDlg& dlg, int position) {
+        return dlg.Menu()->TopMenu(position)->menuAction()->isEnabled();
+    }
+    // The lines of a log or snapshot file.
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
+             start = end + 2)
+            lines.push_back(text.substr(start, end - start));
+        return lines;
     }
 };
 

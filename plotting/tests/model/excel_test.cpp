@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "automation.hpp"
 #include "excellogger.hpp"
 #include "kurvotest.hpp"
 
@@ -91,15 +92,7 @@ class ExcelTest : public kt::KurvoTest {
     }
     ~ExcelTest() override { UnregisterAutomationServer(kExcelProgId); }
 
-    ExcelBuffer Buffer() {
-        ExcelBuffer b;
-        b.count = 4;
-        b.channels = channels_;
-        b.raw = raw_;
-        b.volts = volts_;
-        b.styles = &styles_;
-        return b;
-    }
+    ExcelBuffer Buffer() { return {{4, channels_, raw_, volts_, &styles_}}; }
 
     Sheet sheet_;
     ChannelStyles styles_{};

@@ -28,12 +28,7 @@ class LogFileTest : public ::testing::Test {
 
     // The n-th buffer of a run: entries of channels 1, 4 and 2 (not plotted).
     LogBuffer Buffer(int n) {
-        LogBuffer b;
-        b.count = 3;
-        b.channels = channels_;
-        b.raw = raw_;
-        b.volts = volts_;
-        b.styles = &styles_;
+        LogBuffer b{{3, channels_, raw_, volts_, &styles_}};
         b.samplesLogged = 3LL * n;
         return b;
     }

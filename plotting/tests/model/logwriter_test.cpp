@@ -20,15 +20,7 @@ class LogWriterTest : public ::testing::Test {
     ~LogWriterTest() override { tzset(); }
 
     // Entries of channels 3, 7, 5 (not plotted) and 200 (no channel record).
-    LogBuffer Buffer() {
-        LogBuffer b;
-        b.count = 4;
-        b.channels = channels_;
-        b.raw = raw_;
-        b.volts = volts_;
-        b.styles = &styles_;
-        return b;
-    }
+    LogBuffer Buffer() { return {{4, channels_, raw_, volts_, &styles_}}; }
 
     vt::ScopedEnv tz_;
     ChannelStyles styles_{};

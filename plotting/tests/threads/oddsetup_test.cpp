@@ -7,34 +7,27 @@
 
 #include <string>
 
-#include "acquisition.hpp"
+#include "acquisitiontest.hpp"
 #include "kurvodefs.hpp"
-#include "kurvotest.hpp"
 #include "vornplat/profile.h"
-#include "vornsim.h"
 
 namespace {
 
 using namespace kurvo;
 
-class OddSetupTest : public kt::KurvoTest {
-  protected:
-    OddSetupTest() { window_ = vp::WindowRegister(&queue_); }
-    ~OddSetupTest() override {
-        acq_.Release();
-        vp::WindowUnregister(window_);
-        VornSimReset();
-    }
+struct OddCase {
+    const char* name;
+    const char* entry; // one channel-list entry, repeated
+    int listLength;
+    const char* bufferSize;
+    const char* numBuffers;
+    const char* rate;
+    const char* cycle;
+    const char* refusedBy; // the step that refuses the opening, or nullptr
+};
 
-    OpenRequest Request() {
-        OpenRequest rq;
-        rq.envPath = ConFile();
-        rq.board = 0;
-        rq.modelNumber = 7201;
-        rq.window = window_;
-        rq.mainStyles = &styles_;
-        return rq;
-    }
+class OddSetupTest : public kt::AcquisitionFixture {
+  protected:
     const BufferHeader* NextBuffer() {
         vp::Message m;
         if (!queue_.Take(&m, 10000)) return nullptr;
@@ -63,22 +56,14 @@ class OddSetupTest : public kt::KurvoTest {
             SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", key, value);
         }
     }
-
-    vp::MessageQueue queue_;
-    vp::WindowId window_ = 0;
-    ChannelStyles styles_{};
-    KurvoAcquisition acq_;
-};
-
-struct OddCase {
-    const char* name;
-    const char* entry; // one channel-list entry, repeated
-    int listLength;
-    const char* bufferSize;
-    const char* numBuffers;
-    const char* rate;
-    const char* cycle;
-    const char* refusedBy; // the step that refuses the opening, or nullptr
+    // The case's channel list, buffers, rate and cycle in the board initialization file.
+    void WriteCase(const OddCase& c) {
+        SetList(c.entry, c.listLength);
+        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "BufferSize", c.bufferSize);
+        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "NumOfBuffers", c.numBuffers);
+        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", c.rate);
+        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", c.cycle);
+    }
 };
 
 constexpr OddCase kOddCases[] = {
@@ -128,43 +113,39 @@ void CheckRun(KurvoAcquisition& acq, const std::function<const BufferHeader*()>&
 TEST_F(OddSetupTest, EveryOpeningDeliversExactlyItsEntriesOrNamesTheRefusingStep) {
     for (const OddCase& c : kOddCases) {
         SCOPED_TRACE(c.name);
-        acq_.Release();
+        acquisition_.Release();
         Drain();
         VornSimReset();
-        SetList(c.entry, c.listLength);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "BufferSize", c.bufferSize);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "NumOfBuffers", c.numBuffers);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", c.rate);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", c.cycle);
+        WriteCase(c);
         OpenFailure failure;
-        const bool opened = acq_.Open(Request(), &failure);
+        const bool opened = acquisition_.Open(Request(), &failure);
         ASSERT_EQ(opened, c.refusedBy == nullptr) << failure.function;
         if (!opened) {
             EXPECT_LT(failure.code, 0);
             EXPECT_EQ(failure.function, c.refusedBy);
             continue;
         }
-        const int entries = acq_.EntriesPerBuffer();
+        const int entries = acquisition_.EntriesPerBuffer();
         ASSERT_GE(entries, 1);
-        acq_.MarkStart();
-        ASSERT_EQ(acq_.StartDevice(), 1);
-        acq_.SetRunning(true);
+        acquisition_.MarkStart();
+        ASSERT_EQ(acquisition_.StartDevice(), 1);
+        acquisition_.SetRunning(true);
         DrvAdcRecord record{};
         ASSERT_EQ(VornSimGetAdcRecord("vorndm32", &record), 1);
         CheckRun(
-            acq_, [&] { return NextBuffer(); },
+            acquisition_, [&] { return NextBuffer(); },
             [&](int k, int i) {
                 const std::uint64_t g =
                     std::uint64_t(k) * std::uint64_t(entries) + std::uint64_t(i);
                 const vornsim::ScanEntry e = vornsim::EntryAt(record, 7201, g);
-                ASSERT_EQ(acq_.Channels()[i], e.channel) << k << "/" << i;
-                ASSERT_EQ(acq_.Raw()[i],
+                ASSERT_EQ(acquisition_.Channels()[i], e.channel) << k << "/" << i;
+                ASSERT_EQ(acquisition_.Raw()[i],
                           std::uint16_t(vornsim::ExpectedRaw(record, 7201, g)) & 0x0FFF)
                     << k << "/" << i;
             },
             c.name);
-        acq_.SetRunning(false);
-        acq_.StopDevice();
+        acquisition_.SetRunning(false);
+        acquisition_.StopDevice();
     }
 }
 
@@ -172,45 +153,41 @@ TEST_F(OddSetupTest, DemoModeDeliversTheSameOddSetUps) {
     SetSampleKey("Vorn-Kit.con", "Board0", "DeviceDrvPath", "./missing/");
     for (const OddCase& c : kOddCases) {
         SCOPED_TRACE(c.name);
-        acq_.Release();
+        acquisition_.Release();
         Drain();
-        SetList(c.entry, c.listLength);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "BufferSize", c.bufferSize);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "NumOfBuffers", c.numBuffers);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "ClockingRate", c.rate);
-        SetSampleKey("Vorn-Kit.ini", "LogicalDevice0", "CycleMode", c.cycle);
+        WriteCase(c);
         OpenRequest rq = Request();
         rq.askDemo = [] { return true; };
         OpenFailure failure;
-        const bool opened = acq_.Open(rq, &failure);
+        const bool opened = acquisition_.Open(rq, &failure);
         ASSERT_EQ(opened, c.refusedBy == nullptr) << failure.function;
         if (!opened) {
             EXPECT_LT(failure.code, 0);
             EXPECT_EQ(failure.function, c.refusedBy);
             continue;
         }
-        ASSERT_TRUE(acq_.DemoMode());
-        const std::vector<std::int32_t> channels = ListChannels(acq_.ChannelList(), false);
+        ASSERT_TRUE(acquisition_.DemoMode());
+        const std::vector<std::int32_t> channels = ListChannels(acquisition_.ChannelList(), false);
         ASSERT_FALSE(channels.empty());
-        const int entries = acq_.EntriesPerBuffer();
-        acq_.MarkStart();
-        ASSERT_EQ(acq_.StartDevice(), 1);
-        acq_.SetRunning(true);
+        const int entries = acquisition_.EntriesPerBuffer();
+        acquisition_.MarkStart();
+        ASSERT_EQ(acquisition_.StartDevice(), 1);
+        acquisition_.SetRunning(true);
         // A buffer period of up to an hour is not waited for: only its first buffer.
-        const bool slow = acq_.Simulator()->PeriodMs() > 2000;
+        const bool slow = acquisition_.Simulator()->PeriodMs() > 2000;
         CheckRun(
-            acq_, [&] { return NextBuffer(); },
+            acquisition_, [&] { return NextBuffer(); },
             [&](int k, int i) {
                 const std::size_t pos =
                     (std::size_t(k) * std::size_t(entries) + std::size_t(i)) % channels.size();
                 const std::int32_t ch = channels[pos];
-                ASSERT_EQ(acq_.Channels()[i], std::uint16_t(ch & 0xFF)) << k << "/" << i;
-                ASSERT_EQ(acq_.Raw()[i], std::uint16_t(DemoSample(ch, 2 * i)) & 0x0FFF)
+                ASSERT_EQ(acquisition_.Channels()[i], std::uint16_t(ch & 0xFF)) << k << "/" << i;
+                ASSERT_EQ(acquisition_.Raw()[i], std::uint16_t(DemoSample(ch, 2 * i)) & 0x0FFF)
                     << k << "/" << i;
             },
             c.name, slow ? 1 : 3);
-        acq_.SetRunning(false);
-        acq_.StopDevice();
+        acquisition_.SetRunning(false);
+        acquisition_.StopDevice();
     }
 }
 
@@ -224,23 +201,24 @@ using namespace kurvo;
 // generator fills again once the first was acknowledged. (A device's header is re-armed by the
 // first take and belongs to the kernel again: a second read of it is the caller's race.)
 TEST_F(OddSetupTest, RepeatedDemoMessagesDeliverNoBufferTwice) {
-    acq_.Release();
+    acquisition_.Release();
     Drain();
     SetSampleKey("Vorn-Kit.con", "Board0", "DeviceDrvPath", "./missing/");
     OpenRequest rq = Request();
     rq.askDemo = [] { return true; };
-    ASSERT_TRUE(acq_.Open(rq, nullptr));
-    ASSERT_TRUE(acq_.DemoMode());
-    acq_.MarkStart();
-    ASSERT_EQ(acq_.StartDevice(), 1);
-    acq_.SetRunning(true);
+    ASSERT_TRUE(acquisition_.Open(rq, nullptr));
+    ASSERT_TRUE(acquisition_.DemoMode());
+    acquisition_.MarkStart();
+    ASSERT_EQ(acquisition_.StartDevice(), 1);
+    acquisition_.SetRunning(true);
     const BufferHeader* h = NextBuffer();
     ASSERT_NE(h, nullptr);
-    ASSERT_EQ(acq_.TakeBuffer(h).outcome, BufferOutcome::Accepted);
-    acq_.FinishBuffer();
-    EXPECT_NE(acq_.TakeBuffer(h).outcome, BufferOutcome::Accepted) << "the same message once more";
-    acq_.SetRunning(false);
-    acq_.StopDevice();
+    ASSERT_EQ(acquisition_.TakeBuffer(h).outcome, BufferOutcome::Accepted);
+    acquisition_.FinishBuffer();
+    EXPECT_NE(acquisition_.TakeBuffer(h).outcome, BufferOutcome::Accepted)
+        << "the same message once more";
+    acquisition_.SetRunning(false);
+    acquisition_.StopDevice();
 }
 
 } // namespace

@@ -1,0 +1,2 @@
+target_include_directories(fuzz_kurvo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(fuzz_kurvo PRIVATE kurvo_model)
