@@ -1,8 +1,8 @@
 #include "boardnode.hpp"
 
 #include "choosers.hpp"
+#include "configprompts.hpp"
 #include "iniwriter.hpp"
-#include "prompts.hpp"
 #include "resources.hpp"
 #include "vorn/cfgtext.h"
 #include "vornplat/text.h"
@@ -110,13 +110,13 @@ int CBoardNode::Read(const std::string& file, const std::string& section) {
 
     std::string path;
     if (!ReadProfileKey(file, section, "BoardCapsFile", &path)) {
-        Message(kMsgNoBoardCapsFile, MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(kMsgNoBoardCapsFile, Buttons::Ok, Icon::Warning);
         SetBoardCapsFile(kMissingCapsFile);
     }
     bool located = false;
     while (!LoadCaps(path)) {
-        if (Message(FormatMessage(kMsgLocateCapsFile, {path, section}), MsgButtons::YesNo,
-                    MsgIcon::Question) != kIdYes)
+        if (Message(FormatMessage(kMsgLocateCapsFile, {path, section}), Buttons::YesNo,
+                    Icon::Question) != Answer::Yes)
             break;
         std::string chosen = ChooseCapsFile(path);
         if (!chosen.empty()) path = chosen;
@@ -130,7 +130,7 @@ int CBoardNode::Read(const std::string& file, const std::string& section) {
         SetBoardName(ValueOf(m_pCaps->ModelString));
         if (!ReadProfileKey(file, section, "DeviceDrvPath", &text)) {
             text = kMissingDrvPath;
-            Message(kMsgNoDeviceDrvPath, MsgButtons::Ok, MsgIcon::Exclamation);
+            Message(kMsgNoDeviceDrvPath, Buttons::Ok, Icon::Warning);
         }
         SetDeviceDrvPath(text);
         SetDeviceSystemDrv(CapsSystemDriver());
@@ -139,7 +139,7 @@ int CBoardNode::Read(const std::string& file, const std::string& section) {
                 text = kPlugAndPlay;
             } else {
                 text = kMissingIoBaseAddr;
-                Message(kMsgNoIoBaseAddr, MsgButtons::Ok, MsgIcon::Exclamation);
+                Message(kMsgNoIoBaseAddr, Buttons::Ok, Icon::Warning);
             }
         }
         SetIoBaseAddr(text);

@@ -1,7 +1,7 @@
 #include "choosers.hpp"
 
+#include "configprompts.hpp"
 #include "configtext.hpp"
-#include "prompts.hpp"
 #include "registrykey.hpp"
 
 namespace vcfg {

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "prompts.hpp"
+#include "configprompts.hpp"
 
 namespace vcfg {
 
@@ -56,7 +56,7 @@ void CUserStringDlg::Load() {
 void CUserStringDlg::accept() {
     if (m_edit->text().size() > kMaxChars) {
         Message("Please enter no more than " + std::to_string(kMaxChars) + " characters.",
-                MsgButtons::Ok, MsgIcon::Exclamation);
+                Buttons::Ok, Icon::Warning);
         m_edit->setFocus();
         return;
     }

@@ -4,7 +4,7 @@
 
 #include "adcdevice.hpp"
 #include "chanhandlertext.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
 
 namespace vcfg {
 
@@ -188,8 +188,8 @@ void CConnectorChannelHandler::SetInputConfig(int row, const CCellText& text) {
         return;
     }
     const int odd = ch | 1;
-    if (Message(FormatChannelMessage(kMsgDifferentialPair, odd), MsgButtons::OkCancel,
-                MsgIcon::Question) != kIdOk)
+    if (Message(FormatChannelMessage(kMsgDifferentialPair, odd), Buttons::OkCancel,
+                Icon::Question) != Answer::Ok)
         return;
     m_inputConfigs[ch] = m_inputConfigs[partner] = kDifferential;
     for (int r = 0; r < RowCount(); ++r) {

@@ -6,7 +6,7 @@
 
 #include "adcdevice.hpp"
 #include "chanhandlertext.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
 #include "vornplat/text.h"
 
 namespace vcfg {
@@ -104,7 +104,7 @@ void CChannelListHandler::LoadRows(int count) {
     int row = 0;
     for (std::size_t i = 0; i < channels.size() && row < count; ++i) {
         if (std::find(validCopy.begin(), validCopy.end(), channels[i]) == validCopy.end()) {
-            if (!warned) Message(kMsgInvalidChannels, MsgButtons::Ok, MsgIcon::Exclamation);
+            if (!warned) Message(kMsgInvalidChannels, Buttons::Ok, Icon::Warning);
             warned = true;
             continue;
         }
@@ -197,9 +197,8 @@ int CChannelListHandler::ConfirmRemoveRange(int low, int high) {
     for (int r = 0; r < RowCount(); ++r) {
         const int ch = RowChannel(r);
         if (ch >= low && ch <= high)
-            return Message(kMsgRemoveChannels, MsgButtons::YesNo, MsgIcon::Question) == kIdYes
-                       ? 1
-                       : 0;
+            return Message(kMsgRemoveChannels, Buttons::YesNo, Icon::Question) == Answer::Yes ? 1
+                                                                                              : 0;
     }
     return 1;
 }

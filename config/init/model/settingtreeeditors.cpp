@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "boardnode.hpp"
+#include "configprompts.hpp"
 #include "devicekeyops.hpp"
-#include "prompts.hpp"
 #include "resources.hpp"
 #include "vorn/cfgtext.h"
 
@@ -221,7 +221,7 @@ int EditKindSetting(D& d, DeviceKind kind, unsigned itemData, CSettingDialogs& d
     case E::None:
         break;
     case E::ChannelRangeNote:
-        Message(LoadString(57612), MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(LoadString(57612), Buttons::Ok, Icon::Warning);
         break;
     case E::ChannelList:
     case E::ExpansionPanels:

@@ -15,7 +15,7 @@
 #include "capslisttestutil.hpp"
 #include "channellisthandler.hpp"
 #include "channelrange.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
 
 namespace vctest {
 

@@ -207,7 +207,7 @@ class GoldenEditorTest : public EditorTest {
             dlg.lists = [](CAdcLogicalDevice&) { return 0; };
             edit(d, Item(tag), dlg);
             EXPECT_EQ(State(d), before) << "Cancel of tag " << tag;
-            if (dlg.runs.empty() && prompts.messages.empty()) continue;
+            if (dlg.runs.empty() && prompts.shown.empty()) continue;
             dlg.runs.clear();
             prompts.Clear();
             dlg.play = [&] {

@@ -213,7 +213,7 @@ TEST_F(SaveCommandTest, AFailedWriteOfTheInitializationFileKeepsTheSettingsUnsav
     frame.m_environment.SetBoardIniFile(dir().File("board.ini"));
     prompts.Clear();
     EXPECT_TRUE(frame.Save());
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(frame.m_bInitSettingsModified, 0);
     EXPECT_NE(Read(dir().File("board.ini")).find("DeviceType=DAC0"), std::string::npos);
 }

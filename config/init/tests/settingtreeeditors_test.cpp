@@ -258,10 +258,10 @@ TEST_F(EditorTest, ChannelRangeItemsOnlyExplain) {
     EditCtrSetting(Ctr(), Item(kTagMinStartChan), dlg);
     EditDinSetting(Din(), Item(kTagMaxEndChan), dlg);
     EXPECT_TRUE(dlg.runs.empty());
-    ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[0].text, "The minimum and maximum channel number settings are\n"
-                                        "automatically configured by this utility.");
-    EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::Ok);
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, "The minimum and maximum channel number settings are\n"
+                                     "automatically configured by this utility.");
+    EXPECT_EQ(prompts.shown[0].buttons, Buttons::Ok);
     EXPECT_EQ(Ctr().MinStartChan, min);
 }
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "configprompts.hpp"
 #include "inittestutil.hpp"
 #include "logicaldeviceset.hpp"
-#include "prompts.hpp"
 #include "settingtreeeditors.hpp"
 
 namespace vcinit {

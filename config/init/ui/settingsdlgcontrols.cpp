@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "configprompts.hpp"
 #include "devicevalues.hpp"
-#include "prompts.hpp"
 #include "vornplat/text.h"
 
 namespace vcfg {
@@ -201,7 +201,7 @@ bool TakeNumbers(std::initializer_list<CNumberEdit> edits) {
             field.edit->setText(ToQ(text));
             continue;
         }
-        Message(message, MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(message, Buttons::Ok, Icon::Warning);
         field.edit->setFocus();
         field.edit->selectAll();
         return false;

@@ -114,7 +114,7 @@ TEST_F(BoardConfigModelTest, AddBoardNumbersItAfterTheOthersAndAsksForTheDriverA
     EXPECT_EQ(prompts.choosers[0].initialFolder, dir().File("caps/"));
     EXPECT_EQ(board->GetDeviceDrvPath(), "UnKnown.Dll");
     EXPECT_EQ(board->GetIoBaseAddr(), "0x300");
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.shown.empty());
 
     // Nothing chosen, or capabilities that do not load: nothing is added, no message.
     prompts.Clear();
@@ -123,7 +123,7 @@ TEST_F(BoardConfigModelTest, AddBoardNumbersItAfterTheOthersAndAsksForTheDriverA
     std::remove(dir().File("bad.cap").c_str());
     EXPECT_EQ(work.AddBoard(), nullptr);
     EXPECT_EQ(work.BoardCount(), 5);
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(BoardConfigModelTest, ANewBoardDoesNotTakeTheDevicesOfARenumberedOne) {
@@ -217,7 +217,7 @@ TEST_F(BoardConfigModelTest, CapabilitiesFileEdits) {
     EXPECT_EQ(work.EditCapsFile(board), CBoardConfigModel::CapsEdit::Refused);
     EXPECT_EQ(board.GetCaps(), before);
     EXPECT_EQ(board.GetBoardCapsFile(), abc_);
-    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.shown.size(), 1u);
 
     prompts.Choose(other);
     EXPECT_EQ(work.EditCapsFile(board), CBoardConfigModel::CapsEdit::Changed);

@@ -8,7 +8,7 @@
 
 #include "caps.hpp"
 #include "choosers.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
 #include "testutil.h"
 
 namespace vcfgtest {

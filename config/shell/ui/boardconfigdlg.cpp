@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "commands.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
 #include "resources.hpp"
 #include "vornconfigapp.hpp"
 #include "vornplat/text.h"
@@ -167,13 +167,13 @@ void CBoardConfigDlg::EditBoardKey(QTreeWidgetItem* item, unsigned key) {
             item->setText(0, Q(board->SetBoardString(m_boardStringDlg.m_strText)));
         break;
     case CBoardNode::kBoardID + 1:
-        Message(LoadString(kIdsBoardIdAuto), MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(LoadString(kIdsBoardIdAuto), Buttons::Ok, Icon::Warning);
         break;
     case CBoardNode::kBoardName + 1:
-        Message(LoadString(kIdsBoardNameAuto), MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(LoadString(kIdsBoardNameAuto), Buttons::Ok, Icon::Warning);
         break;
     case CBoardNode::kDeviceSystemDrv + 1:
-        Message(LoadString(kIdsSystemDrvAuto), MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(LoadString(kIdsSystemDrvAuto), Buttons::Ok, Icon::Warning);
         break;
     case CBoardNode::kBoardCapsFile + 1:
         if (m_work.EditCapsFile(*board) == CBoardConfigModel::CapsEdit::Changed)

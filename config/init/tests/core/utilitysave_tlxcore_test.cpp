@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "chantestutil.hpp"
+#include "configprompts.hpp"
 #include "familyrig.hpp"
 #include "mainframemodel.hpp"
-#include "prompts.hpp"
 #include "tlxcore.h"
 #include "vornplat/profile.h"
 
@@ -133,7 +133,7 @@ class UtilitySaveTest : public vcinit::InitTest {
             if (row < gains.size() && !gains[row].empty()) combos.gains[row].Choose(gains[row]);
         }
         handler.reset();
-        prompts.Answer(kIdOk); // the panels changed: the channel lists are reset
+        prompts.Reply(Answer::Ok); // the panels changed: the channel lists are reset
         ASSERT_EQ(ApplyExpansionPanels(Adc(), combos.P(), combos.G()), 1);
         prompts.Clear();
     }
@@ -263,7 +263,7 @@ TEST_F(UtilitySaveTest, PanelsBeyondTheChannelsADeviceHoldsAreRefused) {
             handler->OnPanelChanged(combos.P(), combos.G(), row, 8);
         }
         prompts.Clear();
-        prompts.Answer(kIdOk);
+        prompts.Reply(Answer::Ok);
         return ApplyExpansionPanels(Adc(), combos.P(), combos.G());
     };
     EXPECT_EQ(choose(5), -1);
@@ -323,7 +323,7 @@ TEST_F(UtilitySaveTest, ABoardMadeDifferentialInDmaModeSavesAListWithinItsRange)
         Adc().ChannelList.working = vctest::Range(0, 15);
         Adc().GainList.working = vctest::Strings(16, "2");
         EditChannelList([this](CChannelListHandler& handler, vctest::MemoryGrid& grid) {
-            prompts.Answer(kIdYes);
+            prompts.Reply(Answer::Yes);
             handler.SetInputConfig(0, std::string("DIFFERENTIAL"));
             EXPECT_EQ(grid.Channels(), vctest::Range(0, 7));
         });

@@ -11,8 +11,8 @@
 
 #include "caps.hpp"
 #include "choosers.hpp"
+#include "configprompts.hpp"
 #include "datadialog.hpp"
-#include "prompts.hpp"
 #include "shelltestutil.hpp"
 #include "testutil.h"
 

@@ -147,7 +147,7 @@ class OddConfigTest : public QObject {
                         combo->setCurrentIndex(combo->count() - 1);
                         panelDlg->OnPanelTypeChanged(row);
                     }
-                    env->prompts.Answer(kIdOk);
+                    env->prompts.Reply(Answer::Ok);
                     nested.accept();
                     return;
                 }
@@ -358,7 +358,7 @@ class OddConfigTest : public QObject {
         env->prompts.Clear();
         env->prompts.Choose(env->dir.File("made"));
         QVERIFY(Frame().OnCommand(ID_FILE_SAVE));
-        QVERIFY(env->prompts.messages.empty());
+        QVERIFY(env->prompts.shown.empty());
         QCOMPARE(Frame().windowTitle(), QStringLiteral("made.con"));
         QVERIFY(!Frame().IsModified());
         const std::string con = vt::ReadFile(env->dir.File("made.con"));
@@ -374,7 +374,7 @@ class OddConfigTest : public QObject {
         const QStringList made = TreeTexts(false);
         env->prompts.Choose(env->dir.File("made.con"));
         QVERIFY(Frame().OnCommand(ID_FILE_OPEN));
-        QVERIFY(env->prompts.messages.empty()); // nothing to save
+        QVERIFY(env->prompts.shown.empty()); // nothing to save
         QCOMPARE(Frame().m_boards.size(), std::size_t(1));
         QCOMPARE(TreeTexts(false), made);
         QVERIFY(Frame().OnCommand(ID_FILE_SAVE));
@@ -492,7 +492,7 @@ class OddConfigTest : public QObject {
         QVERIFY(Frame().OnCommand(ID_SETTINGS_INITIALIZATION));
         QVERIFY(Frame().IsModified());
         env->prompts.Clear();
-        env->prompts.Answer(kIdYes);
+        env->prompts.Reply(Answer::Yes);
         QVERIFY(Frame().OnCommand(ID_FILE_NEW));
         QCOMPARE(env->prompts.Texts(), std::vector<std::string>{LoadString(kIdsSaveModified)});
         QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled"));
