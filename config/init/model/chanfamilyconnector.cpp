@@ -204,14 +204,7 @@ void CConnectorChannelHandler::SetInputConfig(int row, const CCellText& text) {
 void CConnectorChannelHandler::SetTransducer(int row, const CCellText& text) {
     if (!m_pGrid) return;
     const int ch = RowChannel(row);
-    if (!IsThermocoupleChannel(ch)) {
-        m_pGrid->SetCell(row, IChannelGrid::kTransducer, kVoltage, true);
-        return;
-    }
-    if (!text) {
-        m_pGrid->SetCell(row, IChannelGrid::kTransducer, TcType(ch), false);
-        return;
-    }
+    if (TransducerKept(row, IsThermocoupleChannel(ch) != 0, text)) return;
     SetTcType(ch, *text);
     ShowOnChannelRows(ch, IChannelGrid::kTransducer, *text);
 }

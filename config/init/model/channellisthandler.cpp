@@ -60,6 +60,18 @@ void CChannelListHandler::SetTcType(int ch, const std::string& type) {
     if (IsChannelIndex(ch)) m_tcTypes[ch] = ThermocoupleType(type);
 }
 
+bool CChannelListHandler::TransducerKept(int row, bool thermocouple, const CCellText& text) {
+    if (!thermocouple) {
+        m_pGrid->SetCell(row, IChannelGrid::kTransducer, kVoltage, true);
+        return true;
+    }
+    if (!text) {
+        m_pGrid->SetCell(row, IChannelGrid::kTransducer, TcType(RowChannel(row)), false);
+        return true;
+    }
+    return false;
+}
+
 std::string CChannelListHandler::ThermocoupleType(const std::string& text) const {
     const CCapsList* offered = m_device.m_pCaps ? &m_device.m_pCaps->TcSel : nullptr;
     if (!offered || offered->empty() || !offered->front()) return std::string();

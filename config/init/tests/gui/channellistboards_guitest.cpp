@@ -22,10 +22,6 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-constexpr const char* kSamples[] = {"Doz7201OD", "Doz7201OD-V", "Rer7200UD",
-                                    "Ruv7202ER", "Ruv7202ER-V", "Zar7204AV",
-                                    "Zar7204AV-V", "Zid7203UZ", "Zid7203UZ-V"};
-
 // What the dialog may change of a device.
 struct Lists {
     Strings channels, gains, panelChannels, panelGains, panels, configChans, configs,
@@ -101,7 +97,7 @@ class ChannelListBoardsTest : public QObject {
 
     // Cancel after edits changes nothing; OK keeps the list; a full grid stays full.
     void cancelOkAndAFullGridOnEverySample() {
-        for (const char* sample : kSamples) {
+        for (const char* sample : vcinit::kSampleModels) {
             Reopen(sample);
             const Lists before = Snapshot(Adc());
             EditList([](CChannelListDlg& d) {
