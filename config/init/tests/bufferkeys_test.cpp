@@ -78,10 +78,10 @@ class BufferKeysTest : public vcinit::InitTest {
             Write("board.ini", ini);
         else
             std::filesystem::remove(dir().File("board.ini"));
-        board_ = vcinit::MakeBoard(RichCaps(), "0", "0");
-        set_ = std::make_unique<CLogicalDeviceSet>();
-        set_->LoadBoardDevices(board_.get(), dir().File("board.ini"));
-        ASSERT_EQ(set_->DeviceCount(), 5);
+        m_pBoard = vcinit::MakeBoard(RichCaps(), "0", "0");
+        m_pSet = std::make_unique<CLogicalDeviceSet>();
+        m_pSet->LoadBoardDevices(m_pBoard.get(), dir().File("board.ini"));
+        ASSERT_EQ(m_pSet->DeviceCount(), 5);
     }
 
     // The committed NumOfBuffers and BufferSize of the device of type.
@@ -89,11 +89,11 @@ class BufferKeysTest : public vcinit::InitTest {
         auto of = [](const auto& d) {
             return std::pair(d.NumOfBuffers.committed, d.BufferSize.committed);
         };
-        if (type == "ADC0") return of(*set_->m_adcDevices.front());
-        if (type == "DAC0") return of(*set_->m_dacDevices.front());
-        if (type == "DIN0") return of(*set_->m_dinDevices.front());
-        if (type == "DOT0") return of(*set_->m_dotDevices.front());
-        return of(*set_->m_ctrDevices.front());
+        if (type == "ADC0") return of(*m_pSet->m_adcDevices.front());
+        if (type == "DAC0") return of(*m_pSet->m_dacDevices.front());
+        if (type == "DIN0") return of(*m_pSet->m_dinDevices.front());
+        if (type == "DOT0") return of(*m_pSet->m_dotDevices.front());
+        return of(*m_pSet->m_ctrDevices.front());
     }
 
     // The committed text of key of the device of type.
@@ -102,15 +102,15 @@ class BufferKeysTest : public vcinit::InitTest {
             const CSettingPair* pair = WorkingPair(d, key);
             return pair ? pair->committed : std::string("(none)");
         };
-        if (type == "ADC0") return of(*set_->m_adcDevices.front());
-        if (type == "DAC0") return of(*set_->m_dacDevices.front());
-        if (type == "DIN0") return of(*set_->m_dinDevices.front());
-        if (type == "DOT0") return of(*set_->m_dotDevices.front());
-        return of(*set_->m_ctrDevices.front());
+        if (type == "ADC0") return of(*m_pSet->m_adcDevices.front());
+        if (type == "DAC0") return of(*m_pSet->m_dacDevices.front());
+        if (type == "DIN0") return of(*m_pSet->m_dinDevices.front());
+        if (type == "DOT0") return of(*m_pSet->m_dotDevices.front());
+        return of(*m_pSet->m_ctrDevices.front());
     }
 
-    std::unique_ptr<CBoardNode> board_;
-    std::unique_ptr<CLogicalDeviceSet> set_;
+    std::unique_ptr<CBoardNode> m_pBoard;
+    std::unique_ptr<CLogicalDeviceSet> m_pSet;
 };
 
 TEST_F(BufferKeysTest, EachKindTakesTheSameRules) {
@@ -146,9 +146,9 @@ TEST_F(BufferKeysTest, EachKindTakesTheSameRules) {
 // defaults, as they do without a file.
 TEST_F(BufferKeysTest, AFileWithoutTheirSectionsKeepsTheDefaults) {
     Write("board.ini", "[LogicalDevice0]\nBoardID=0\nDeviceType=ADC7\n");
-    board_ = vcinit::MakeBoard(RichCaps(), "0", "0");
-    set_ = std::make_unique<CLogicalDeviceSet>();
-    set_->LoadBoardDevices(board_.get(), dir().File("board.ini"));
+    m_pBoard = vcinit::MakeBoard(RichCaps(), "0", "0");
+    m_pSet = std::make_unique<CLogicalDeviceSet>();
+    m_pSet->LoadBoardDevices(m_pBoard.get(), dir().File("board.ini"));
     using Texts = std::pair<std::string, std::string>;
     for (const Kind& k : kKinds)
         EXPECT_EQ(Buffers(k.type), Texts(k.minBuffers, k.defaultSize)) << k.type;
@@ -207,9 +207,9 @@ TEST_F(BufferKeysTest, ARateInOtherUnits) {
     std::string caps = vcinit::RichCapsText();
     caps.replace(caps.find("MinClockingRateHz=1\n"), 20, "MinClockingRateHz=0.5\n");
     Write("board.ini", "[LogicalDevice0]\nBoardID=0\nDeviceType=ADC0\nClockingRateUnits=TICS\n");
-    board_ = vcinit::MakeBoard(Write("half.cap", caps), "0", "0");
-    set_ = std::make_unique<CLogicalDeviceSet>();
-    set_->LoadBoardDevices(board_.get(), dir().File("board.ini"));
+    m_pBoard = vcinit::MakeBoard(Write("half.cap", caps), "0", "0");
+    m_pSet = std::make_unique<CLogicalDeviceSet>();
+    m_pSet->LoadBoardDevices(m_pBoard.get(), dir().File("board.ini"));
     EXPECT_EQ(Committed("ADC0", "ClockingRate"), "0.5");
 }
 
@@ -235,11 +235,11 @@ TEST_F(BufferKeysTest, LaterPanelPositionsStayEmpty) {
     };
     for (const PanelCase& c : cases) {
         Load(c.lines);
-        EXPECT_EQ(set_->m_dacDevices.front()->ExpansionPanel.committed, c.panels) << c.lines;
-        EXPECT_EQ(set_->m_dacDevices.front()->ExpansionPanel.working, c.panels) << c.lines;
+        EXPECT_EQ(m_pSet->m_dacDevices.front()->ExpansionPanel.committed, c.panels) << c.lines;
+        EXPECT_EQ(m_pSet->m_dacDevices.front()->ExpansionPanel.working, c.panels) << c.lines;
     }
     Load(nullptr); // every position takes the first label
-    EXPECT_EQ(set_->m_dacDevices.front()->ExpansionPanel.committed, (CStringList{"PNL", "PNL"}));
+    EXPECT_EQ(m_pSet->m_dacDevices.front()->ExpansionPanel.committed, (CStringList{"PNL", "PNL"}));
 }
 
 // A continuous run needs two buffers: a section without NumOfBuffers whose cycle mode is
@@ -262,9 +262,9 @@ TEST_F(BufferKeysTest, AContinuousCycleGetsTwoBuffers) {
         caps.replace(caps.find("MinBuffers=2\nMaxBuffers=64"), 27,
                      "MinBuffers=1\nMaxBuffers=" + std::string(c.maxBuffers));
         Write("board.ini", "[LogicalDevice0]\nBoardID=0\nDeviceType=ADC0\n" + std::string(c.lines));
-        board_ = vcinit::MakeBoard(Write("one.cap", caps), "0", "0");
-        set_ = std::make_unique<CLogicalDeviceSet>();
-        set_->LoadBoardDevices(board_.get(), dir().File("board.ini"));
+        m_pBoard = vcinit::MakeBoard(Write("one.cap", caps), "0", "0");
+        m_pSet = std::make_unique<CLogicalDeviceSet>();
+        m_pSet->LoadBoardDevices(m_pBoard.get(), dir().File("board.ini"));
         EXPECT_EQ(Committed("ADC0", "NumOfBuffers"), c.count) << c.maxBuffers << " " << c.lines;
     }
 }

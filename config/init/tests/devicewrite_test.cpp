@@ -25,8 +25,8 @@ Keys KeyNames(const CIniSection& section) {
 
 class DeviceWriteTest : public vcinit::InitTest {
   protected:
-    void SetUp() override { ASSERT_EQ(caps_.Read(RichCaps()), 1); }
-    CBoardCaps caps_;
+    void SetUp() override { ASSERT_EQ(m_caps.Read(RichCaps()), 1); }
+    CBoardCaps m_caps;
 };
 
 // The key names a section of kind ('A', 'O', 'D', 'C') holds in the file's order, as the
@@ -58,7 +58,7 @@ template <class Device> void ExpectPairsFollow(Device& d, char kind, bool commit
 
 // Every setting of every kind given a value, so that every key the kind writes appears.
 TEST_F(DeviceWriteTest, EveryKindWritesItsKeysInTheFilesOrder) {
-    CAdcLogicalDevice adc(caps_.m_adc[0].get());
+    CAdcLogicalDevice adc(m_caps.m_adc[0].get());
     vspec::SetEveryWorkingValue(adc, 'A');
     adc.ChannelInputConfigList.channels.working = {"0"};
     adc.ChannelInputConfigList.values.working = {"se"};
@@ -68,18 +68,18 @@ TEST_F(DeviceWriteTest, EveryKindWritesItsKeysInTheFilesOrder) {
     adc.Commit();
     EXPECT_EQ(KeyNames(adc.CollectSection("s")), SpecKeyNames('A'));
 
-    CDacLogicalDevice dac(caps_.m_dac[0].get());
+    CDacLogicalDevice dac(m_caps.m_dac[0].get());
     vspec::SetEveryWorkingValue(dac, 'O');
     dac.Commit();
     EXPECT_EQ(KeyNames(dac.CollectSection("s")), SpecKeyNames('O'));
 
-    CDioLogicalDevice dio(caps_.m_din[0].get());
+    CDioLogicalDevice dio(m_caps.m_din[0].get());
     vspec::SetEveryWorkingValue(dio, 'D');
     dio.Commit();
     EXPECT_EQ(KeyNames(dio.CollectSection("s")), SpecKeyNames('D'));
 
     // A counter never writes ErrOnTriggerOverrun nor any list key.
-    CCtrLogicalDevice ctr(caps_.m_ctr[0].get());
+    CCtrLogicalDevice ctr(m_caps.m_ctr[0].get());
     vspec::SetEveryWorkingValue(ctr, 'C');
     ctr.Commit();
     EXPECT_EQ(KeyNames(ctr.CollectSection("s")), SpecKeyNames('C'));
@@ -93,7 +93,7 @@ TEST_F(DeviceWriteTest, EveryKindWritesItsKeysInTheFilesOrder) {
 TEST_F(DeviceWriteTest, NotSupportedInAnyCaseIsLeftOutButBoardNameIsAlwaysWritten) {
     auto board = vcinit::MakeBoard(dir().File("rig.cap"), "0", "0");
     board->SetBoardName("notSUPPORTED");
-    CAdcLogicalDevice d(caps_.m_adc[0].get());
+    CAdcLogicalDevice d(m_caps.m_adc[0].get());
     d.SetBoard(board.get());
     d.LdsString.committed = "NOTSUPPORTED";
     d.ClockMode.committed = "notsupported";
@@ -120,7 +120,7 @@ TEST_F(DeviceWriteTest, ArbitraryPerChannelValuesLeaveTheSingleKeysOut) {
                  {"No", "YES", true, false},
                  {"maybe", "yes", false, false}};
     for (const Case& c : cases) {
-        CAdcLogicalDevice d(caps_.m_adc[0].get());
+        CAdcLogicalDevice d(m_caps.m_adc[0].get());
         d.ArbInputConfig = c.inputArb;
         d.ArbDataOffset = c.offsetArb;
         CIniSection section = d.CollectSection("s");
@@ -130,7 +130,7 @@ TEST_F(DeviceWriteTest, ArbitraryPerChannelValuesLeaveTheSingleKeysOut) {
 }
 
 TEST_F(DeviceWriteTest, ListKeysHoldEightEntriesAndStayReadable) {
-    CAdcLogicalDevice d(caps_.m_adc[0].get());
+    CAdcLogicalDevice d(m_caps.m_adc[0].get());
     d.ChannelList.committed.clear();
     d.GainList.committed = {"1", "2"};
     for (int i = 0; i < 10; ++i)
@@ -162,8 +162,8 @@ TEST_F(DeviceWriteTest, ListKeysHoldEightEntriesAndStayReadable) {
 // The file a save writes at once is the file the profile writer builds key by key.
 TEST_F(DeviceWriteTest, WrittenWholeOrKeyByKeyTheFileIsTheSame) {
     auto board = vcinit::MakeBoard(dir().File("rig.cap"), "0", "0");
-    CAdcLogicalDevice adc(caps_.m_adc[0].get());
-    CCtrLogicalDevice ctr(caps_.m_ctr[0].get());
+    CAdcLogicalDevice adc(m_caps.m_adc[0].get());
+    CCtrLogicalDevice ctr(m_caps.m_ctr[0].get());
     adc.SetBoard(board.get());
     ctr.SetBoard(board.get());
     adc.LdsString.committed = "  padded name  ";
@@ -185,7 +185,7 @@ TEST_F(DeviceWriteTest, WrittenWholeOrKeyByKeyTheFileIsTheSame) {
 // A line break cannot stand in an INI file: such a value is left out rather than breaking the
 // section apart.
 TEST_F(DeviceWriteTest, ValuesWithLineBreaksAreLeftOut) {
-    CCtrLogicalDevice d(caps_.m_ctr[0].get());
+    CCtrLogicalDevice d(m_caps.m_ctr[0].get());
     d.LdsString.committed = "two\nlines";
     EXPECT_EQ(d.CollectSection("s").Find("LdsString"), nullptr);
 }

@@ -175,7 +175,7 @@ class GoldenEditorTest : public EditorTest {
             if (const CSettingPair* pair = WorkingPair(d, row.key))
                 lines.push_back(std::string(row.key) + " = " + pair->working);
             if (d.m_tree.Setting(row.key))
-                lines.push_back(std::string("item ") + tree_.Text(d, row.key));
+                lines.push_back(std::string("item ") + m_tree.Text(d, row.key));
         }
         auto list = [&](const char* name, const CStringList& l) {
             std::string text;

@@ -31,7 +31,7 @@ class GoldenReadWriteTest : public vcinit::InitTest, public ::testing::WithParam
   protected:
     void SetUp() override {
         const Board& board = GetParam();
-        caps_ =
+        m_strCaps =
             Aged(board.caps ? Write(board.caps, Read(vcinit::SamplePath(board.caps))) : RichCaps());
     }
 
@@ -43,7 +43,7 @@ class GoldenReadWriteTest : public vcinit::InitTest, public ::testing::WithParam
     Output Run(const std::string& file, const std::string& name) {
         Output out;
         for (bool confirmed : {false, true}) {
-            auto board = vcinit::MakeBoard(caps_, "0", "0");
+            auto board = vcinit::MakeBoard(m_strCaps, "0", "0");
             CLogicalDeviceSet set;
             set.LoadBoardDevices(board.get(), file);
             if (!confirmed) out.items = Items(set, name);
@@ -118,7 +118,7 @@ class GoldenReadWriteTest : public vcinit::InitTest, public ::testing::WithParam
         return out;
     }
 
-    std::string caps_;
+    std::string m_strCaps;
 };
 
 TEST_P(GoldenReadWriteTest, EveryKeyInRangeOutOfRangeAndMissing) {

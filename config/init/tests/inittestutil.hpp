@@ -177,13 +177,13 @@ inline std::vector<std::string> DeviceNames(const vcfg::CBoardNode& board) {
 // Installs a step of the analog-input load for the life of the object.
 class ScopedLoadStep {
   public:
-    explicit ScopedLoadStep(vcfg::AdcLoadStep step) : previous_(vcfg::SetAdcLoadStep(step)) {}
-    ~ScopedLoadStep() { vcfg::SetAdcLoadStep(previous_); }
+    explicit ScopedLoadStep(vcfg::AdcLoadStep step) : m_previous(vcfg::SetAdcLoadStep(step)) {}
+    ~ScopedLoadStep() { vcfg::SetAdcLoadStep(m_previous); }
     ScopedLoadStep(const ScopedLoadStep&) = delete;
     ScopedLoadStep& operator=(const ScopedLoadStep&) = delete;
 
   private:
-    vcfg::AdcLoadStep previous_;
+    vcfg::AdcLoadStep m_previous;
 };
 
 // Each test: its own Windows directory.

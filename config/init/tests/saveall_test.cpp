@@ -73,10 +73,10 @@ class SaveAllTest : public vcinit::InitTest {
     std::string ini() const { return dir().File("board.ini"); }
     // The sample board's devices, loaded from file.
     void LoadSample(CLogicalDeviceSet& set, const std::string& file) {
-        board_ = MakeBoard(SamplePath("Doz7201OD.cap"), "0", "0");
-        set.LoadBoardDevices(board_.get(), file);
+        m_pBoard = MakeBoard(SamplePath("Doz7201OD.cap"), "0", "0");
+        set.LoadBoardDevices(m_pBoard.get(), file);
     }
-    std::unique_ptr<CBoardNode> board_;
+    std::unique_ptr<CBoardNode> m_pBoard;
 };
 
 TEST_F(SaveAllTest, TheSampleBoardsDefaultsAsWritten) {

@@ -40,20 +40,20 @@ Keys TreeOrder(std::string_view kind) {
 
 class SettingTreeTest : public vcinit::InitTest {
   protected:
-    void SetUp() override { ASSERT_EQ(caps_.Read(RichCaps()), 1); }
-    CBoardCaps caps_;
+    void SetUp() override { ASSERT_EQ(m_caps.Read(RichCaps()), 1); }
+    CBoardCaps m_caps;
 };
 
 TEST_F(SettingTreeTest, EachKindShowsItsSettingsInItsOrder) {
-    CAdcLogicalDevice adc(caps_.m_adc[0].get());
+    CAdcLogicalDevice adc(m_caps.m_adc[0].get());
     vspec::SetEveryWorkingValue(adc, 'A');
-    CDacLogicalDevice dac(caps_.m_dac[0].get());
+    CDacLogicalDevice dac(m_caps.m_dac[0].get());
     vspec::SetEveryWorkingValue(dac, 'O');
-    CDioLogicalDevice din(caps_.m_din[0].get());
-    CDioLogicalDevice dot(caps_.m_dot[0].get());
+    CDioLogicalDevice din(m_caps.m_din[0].get());
+    CDioLogicalDevice dot(m_caps.m_dot[0].get());
     vspec::SetEveryWorkingValue(din, 'D');
     vspec::SetEveryWorkingValue(dot, 'D');
-    CCtrLogicalDevice ctr(caps_.m_ctr[0].get());
+    CCtrLogicalDevice ctr(m_caps.m_ctr[0].get());
     vspec::SetEveryWorkingValue(ctr, 'C');
     EXPECT_EQ(KeysOf(AdcSettingItems(adc)), TreeOrder("AI"));
     EXPECT_EQ(KeysOf(DacSettingItems(dac)), TreeOrder("AO"));
@@ -99,7 +99,7 @@ TEST_F(SettingTreeTest, EachKindShowsItsSettingsInItsOrder) {
 }
 
 TEST_F(SettingTreeTest, NotSupportedSettingsAreLeftOutButSomeItemsAlwaysShow) {
-    CAdcLogicalDevice adc(caps_.m_adc[0].get());
+    CAdcLogicalDevice adc(m_caps.m_adc[0].get());
     vspec::SetEveryWorkingValue(adc, 'A', kNotSupported);
     adc.ChannelList.working = {"3"};
     adc.GainList.working = {"10"};
@@ -113,14 +113,14 @@ TEST_F(SettingTreeTest, NotSupportedSettingsAreLeftOutButSomeItemsAlwaysShow) {
     adc.DmaChannel.working = "notsupported";
     EXPECT_TRUE(Find(AdcSettingItems(adc), "DmaChannel"));
 
-    CDacLogicalDevice dac(caps_.m_dac[0].get());
+    CDacLogicalDevice dac(m_caps.m_dac[0].get());
     vspec::SetEveryWorkingValue(dac, 'O', kNotSupported);
     dac.MinStartChan = dac.MaxEndChan = kNotSupported;
     EXPECT_EQ(KeysOf(DacSettingItems(dac)),
               (Keys{"LdsString", "DataTransferMethod", "CycleMode", "MaxEndChan", "ChannelList",
                     "ExpansionPanel", "PanelFixedGainList"}));
 
-    CCtrLogicalDevice ctr(caps_.m_ctr[0].get());
+    CCtrLogicalDevice ctr(m_caps.m_ctr[0].get());
     vspec::SetEveryWorkingValue(ctr, 'C', kNotSupported);
     ctr.MinStartChan = ctr.MaxEndChan = kNotSupported;
     EXPECT_EQ(KeysOf(CtrSettingItems(ctr)),
@@ -139,7 +139,7 @@ TEST_F(SettingTreeTest, ItemsThatDependOnTheCapabilities) {
     adc.ArbDataOffset = "no";
     ASSERT_TRUE(Find(AdcSettingItems(adc), "DataOffset"));
 
-    CAdcLogicalDevice panels(caps_.m_adc[0].get());
+    CAdcLogicalDevice panels(m_caps.m_adc[0].get());
     panels.ExpansionPanel.working = {"TB8", "TB16"};
     EXPECT_EQ(Find(AdcSettingItems(panels), "ExpansionPanel")->text, "ExpansionPanel = TB8,TB16");
     CAdcLogicalDevice none(nullptr);
@@ -148,7 +148,7 @@ TEST_F(SettingTreeTest, ItemsThatDependOnTheCapabilities) {
     EXPECT_EQ(KeysOf(CtrSettingItems(noCaps)).front(), "LdsString");
 
     // The analog output's and digital lists as they are held.
-    CDacLogicalDevice dac(caps_.m_dac[0].get());
+    CDacLogicalDevice dac(m_caps.m_dac[0].get());
     dac.ChannelList.working = {"2(5)", "3"};
     EXPECT_EQ(Find(DacSettingItems(dac), "ChannelList")->text, "ChannelList = 2(5),3");
     EXPECT_EQ(Find(DacSettingItems(dac), "PanelFixedGainList")->text,

@@ -292,7 +292,7 @@ class AbsentKeyTest : public UtilityBoardTest, public ::testing::WithParamInterf
             OpenInUtility(base.model, "base.ini");
             CommitAndSave("base.ini");
         }
-        base_ = Read(dir().File("base.ini"));
+        m_strBase = Read(dir().File("base.ini"));
     }
 
     // The meaning check of a key that no TX_ call shows.
@@ -343,7 +343,7 @@ class AbsentKeyTest : public UtilityBoardTest, public ::testing::WithParamInterf
     // pick(section) on the capabilities section of the device.
     template <class Result, class Pick> const Result& OfSection(const char* device, Pick pick) {
         static const Result kNone{};
-        const CBoardCaps& caps = *board_->GetCaps();
+        const CBoardCaps& caps = *m_pBoard->GetCaps();
         const std::string name(device);
         auto in = [&](const auto& list) -> const Result* {
             for (const auto& c : list)
@@ -384,7 +384,7 @@ class AbsentKeyTest : public UtilityBoardTest, public ::testing::WithParamInterf
     void CheckMissingKey(const Device& device, const KeyRow& row) {
         const char* model = GetParam().model;
         std::filesystem::remove(dir().File("again.ini"));
-        Aged(Write("first.ini", WithoutKey(base_, device.name, row)));
+        Aged(Write("first.ini", WithoutKey(m_strBase, device.name, row)));
         LoadInCore(model, "first.ini");
         const auto before = DeviceView(device.name);
         TX_ReleaseEnvironment();
@@ -392,8 +392,8 @@ class AbsentKeyTest : public UtilityBoardTest, public ::testing::WithParamInterf
         for (bool confirmed : {false, true}) {
             if (confirmed && device.kind != 'A') continue;
             OpenInUtility(model, "first.ini");
-            if (confirmed) set_->CommitAll();
-            ASSERT_EQ(set_->SaveAll("again.ini"), 1);
+            if (confirmed) m_pSet->CommitAll();
+            ASSERT_EQ(m_pSet->SaveAll("again.ini"), 1);
             Aged(dir().File("again.ini"));
             LoadInCore(model, "again.ini");
             const auto after = DeviceView(device.name);
@@ -412,7 +412,7 @@ class AbsentKeyTest : public UtilityBoardTest, public ::testing::WithParamInterf
         }
     }
 
-    std::string base_;
+    std::string m_strBase;
 };
 
 TEST_P(AbsentKeyTest, TheUtilitySavesWhatTheCoreUsedForAMissingKey) {

@@ -227,12 +227,12 @@ TEST_F(UtilityBoardTest, AFileWrittenAgainReadsAsBefore) {
         }
         OpenInUtility(c.model, "first.ini");
         LoadInCore(c.model, "first.ini");
-        const auto before = CoreView(DeviceNames(*board_));
+        const auto before = CoreView(DeviceNames(*m_pBoard));
         TX_ReleaseEnvironment();
 
         const std::string again = CommitAndSave("again.ini");
         LoadInCore(c.model, "again.ini");
-        const auto after = CoreView(DeviceNames(*board_));
+        const auto after = CoreView(DeviceNames(*m_pBoard));
         TX_ReleaseEnvironment();
         for (const auto& [key, value] : before) {
             ASSERT_TRUE(after.count(key)) << key;
@@ -300,8 +300,8 @@ TEST_F(UtilityBoardTest, SettingsSavedWhileLoadedReachTheNextAllocation) {
         OpenInUtility("Doz7201OD");
         Adc().LdsString.working = "name" + std::to_string(i % 10);
         Adc().NumOfBuffers.working = std::to_string(1 + i % 9);
-        set_->CommitAll();
-        ASSERT_EQ(set_->SaveAll("board.ini"), 1);
+        m_pSet->CommitAll();
+        ASSERT_EQ(m_pSet->SaveAll("board.ini"), 1);
         const int h = TX_AllocateDevice("ADC0", 0);
         ASSERT_GE(h, 0);
         EXPECT_EQ(NameOf<TX_GetLdsString>(h), "name" + std::to_string(i % 10)) << i;
