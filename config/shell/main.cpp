@@ -5,8 +5,8 @@
 
 #include <clocale>
 
+#include "configqtprompts.hpp"
 #include "mainframe.hpp"
-#include "qtprompts.hpp"
 #include "vornconfigapp.hpp"
 
 int main(int argc, char** argv) {

@@ -2,37 +2,6 @@
 
 namespace kurvo {
 
-namespace {
-
-// Until the program installs its prompts nothing is shown: a box answers as if closed.
-class SilentPrompts final : public Prompts {
-  public:
-    Answer MessageBox(const std::string&, const std::string&, Buttons buttons, Icon) override {
-        return buttons == Buttons::YesNo ? Answer::No
-                                         : (buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel);
-    }
-    std::string ChooseFile(const FileChooser&) override { return {}; }
-};
-
-SilentPrompts& Silent() {
-    static SilentPrompts silent;
-    return silent;
-}
-
-Prompts* g_prompts = nullptr;
-
-} // namespace
-
-Prompts::~Prompts() = default;
-
-Prompts& ThePrompts() {
-    return g_prompts ? *g_prompts : Silent();
-}
-
-void SetPrompts(Prompts* prompts) {
-    g_prompts = prompts;
-}
-
 Answer Message(const std::string& text, Buttons buttons, Icon icon) {
     return ThePrompts().MessageBox(text, kProgramName, buttons, icon);
 }

@@ -1,15 +1,17 @@
-// Every message box and file chooser of Kurvo goes through one Prompts object, so that the
+// Every message box and file chooser of Kurvo goes through the program's prompts, so that the
 // program shows real dialogs and tests answer from a script.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "vorn/prompts.hpp"
+
 namespace kurvo {
 
-enum class Buttons { Ok, OkCancel, YesNo };
-enum class Icon { None, Information, Warning, Error, Question };
-enum class Answer { Ok, Cancel, Yes, No };
+using vorn::Answer;
+using vorn::Buttons;
+using vorn::Icon;
 
 // A file chooser as the program describes it. The filter is in the classic form
 // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||".
@@ -34,20 +36,16 @@ std::vector<FileFilter> SplitFilter(const std::string& filter);
 // The path with the default extension appended when its file name has none.
 std::string WithDefaultExtension(const std::string& path, const std::string& defaultExt);
 
-class Prompts {
-  public:
-    virtual ~Prompts();
-    // caption empty: the program's name.
-    virtual Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
-                              Icon icon) = 0;
-    // The chosen path, or "" when the user cancelled.
-    virtual std::string ChooseFile(const FileChooser& chooser) = 0;
-};
+using Prompts = vorn::Prompts<FileChooser>;
 
-// The program-wide prompts; never null (a silent one answering Ok/Yes-less defaults is used
-// until one is installed). Not owned.
-Prompts& ThePrompts();
-void SetPrompts(Prompts* prompts);
+// The program-wide prompts; never null (silent ones, answering as a closed box, until the
+// program installs its own). Not owned.
+inline Prompts& ThePrompts() {
+    return vorn::ThePrompts<FileChooser>();
+}
+inline void SetPrompts(Prompts* prompts) {
+    vorn::SetPrompts(prompts);
+}
 
 // Shortcuts with the program's caption.
 Answer Message(const std::string& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None);

@@ -3,31 +3,20 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 #include "prompts.hpp"
+#include "vorn/qtprompts.hpp"
 
 class QDialog;
-class QMessageBox;
 class QString;
-class QWidget;
 
 namespace kurvo {
 
-class QtPrompts final : public Prompts {
-  public:
-    explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
-    Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
-                      Icon icon) override;
-    std::string ChooseFile(const FileChooser& chooser) override;
+using QtPrompts = vorn::QtPrompts<FileChooser>;
+using vorn::MakeMessageBox;
 
-  private:
-    QWidget* parent_;
-};
-
-// A message box as QtPrompts shows it.
-std::unique_ptr<QMessageBox> MakeMessageBox(const std::string& text, const std::string& caption,
-                                            Buttons buttons, Icon icon, QWidget* parent);
+// A file chooser of the program as a Qt file dialog.
+vorn::FileDialogSpec FileDialogOf(const FileChooser& chooser);
 
 // "Con Files (*.con)|*.con|All Files (*.*)|*.*||" as a Qt name filter list.
 QString QtFilterOf(const std::string& filter);

@@ -1,224 +1,102 @@
-// The analog-input device: defaults, reading and writing its section, commit and revert.
+// The analog-input device: its key table, defaults, reading and writing its section, commit
+// and revert. Its list keys are read and written in adclists.cpp.
 #include "adcdevice.hpp"
 
-#include "boardnode.hpp"
-#include "devicedefaults.hpp"
-#include "sectionreader.hpp"
-#include "vornplat/text.h"
+#include "devicekeyrows.hpp"
 
 namespace vcfg {
 
 namespace {
 
-const CAdcCaps& CapsOr(const CAdcCaps* caps) {
-    static const CAdcCaps kNone;
-    return caps ? *caps : kNone;
+using D = CAdcLogicalDevice;
+using C = CAdcCaps;
+
+// The expansion panels, only when the section names the first: one entry per panel position
+// whose key is there, the key's text when it is a choice and else the first label.
+void ReadPanels(D& d, const C& c, const CSectionReader& r) {
+    std::string panel;
+    if (c.ExpPanelSel.empty() || !r.Get("ExpansionPanel0", &panel)) return;
+    d.m_nPanelSlots = PanelSlots(c.MaxNumExpPanels);
+    d.ExpansionPanel.committed.clear();
+    for (int n = 0; n < d.m_nPanelSlots; ++n) {
+        if (!r.Get(("ExpansionPanel" + std::to_string(n)).c_str(), &panel)) continue;
+        d.ExpansionPanel.committed.push_back(
+            IsCapsChoice(c.ExpPanelSel, panel) == 1 ? panel : FirstLabel(c.ExpPanelSel));
+    }
+    d.ExpansionPanel.Sync();
 }
+
+void ReadPanelGains(D& d, const C& c, const CSectionReader& r) {
+    d.PanelChannelList.Clear();
+    d.PanelGainList.Clear();
+    d.ReadPanelFixedGainList(&c, r.Section(), r.File());
+}
+
+// A per-channel list key's reader from the device's member function.
+template <int (D::*Read)(const C*, const std::string&, const std::string&)>
+void ReadList(D& d, const C& c, const CSectionReader& r) {
+    (d.*Read)(&c, r.Section(), r.File());
+}
+
+constexpr KeySpec<D, C> kKeys[] = {
+    VCFG_KEYS_COMMON,
+    KeySpec<D, C>{.key = IniKey::MaxEndChan,
+                  .form = Form::Number,
+                  .pair = &D::MaxEndChan,
+                  .lo = &C::MaxEndChan,
+                  .dflt = Dflt::Lo},
+    ListKey<D, C>(IniKey::ChannelList, ReadChannelsOrDefault<D, C>,
+                  WriteListKey<&D::WriteChannelList, D>, &D::ChannelList, &D::GainList),
+    ListKey<D, C>(IniKey::ExpansionPanel, ReadPanels, WriteListKey<&D::WriteExpansionPanels, D>,
+                  &D::ExpansionPanel),
+    ListKey<D, C>(IniKey::ChannelInputConfigList, ReadList<&D::ReadChannelInputConfigList>,
+                  WriteListKey<&D::WriteChannelInputConfigList, D>, nullptr, nullptr,
+                  &D::ChannelInputConfigList),
+    ListKey<D, C>(IniKey::ChannelDataOffsetList, ReadList<&D::ReadChannelDataOffsetList>,
+                  WriteListKey<&D::WriteChannelDataOffsetList, D>, nullptr, nullptr,
+                  &D::ChannelDataOffsetList),
+    ListKey<D, C>(IniKey::ChannelTypeList, ReadList<&D::ReadChannelTypeList>,
+                  WriteListKey<&D::WriteChannelTypeList, D>, nullptr, nullptr, &D::ChannelTypeList),
+    ListKey<D, C>(IniKey::TcList, ReadList<&D::ReadTcList>, WriteListKey<&D::WriteTcList, D>,
+                  nullptr, nullptr, &D::TcList),
+    ListKey<D, C>(IniKey::PanelFixedGainList, ReadPanelGains,
+                  WriteListKey<&D::WritePanelFixedGainList, D>, &D::PanelChannelList,
+                  &D::PanelGainList),
+    KeySpec<D, C>{.key = IniKey::InputConfig,
+                  .form = Form::Choice,
+                  .pair = &D::InputConfig,
+                  .list = &C::InputConfigSel,
+                  .dflt = Dflt::First,
+                  .writeIfNo = &D::ArbInputConfig},
+    KeySpec<D, C>{.key = IniKey::DataOffset,
+                  .form = Form::Choice,
+                  .pair = &D::DataOffset,
+                  .list = &C::DataOffsetSel,
+                  .dflt = Dflt::First,
+                  .writeIfNo = &D::ArbDataOffset},
+    VCFG_KEYS_PORT,
+    VCFG_KEYS_ANALOG,
+    ChoiceKey<D, C>(IniKey::FilterType, &D::FilterType, &C::FilterTypeSel),
+    RateKey<D, C>(IniKey::FilterFreq, &D::FilterFreq, nullptr, &C::MinFilterFreqHz,
+                  &C::MaxFilterFreqHz, Missing::Lo),
+};
 
 } // namespace
 
-CAdcLogicalDevice::CAdcLogicalDevice(const CAdcCaps* caps) : m_pCaps(&CapsOr(caps)) {
-    const CAdcCaps& c = *m_pCaps;
-    defaults::Apply(*this, c);
-    MinStartChan = CapsText(c.MinStartChan);
-    MaxEndChan.Set(CapsText(c.MaxEndChan));
-    if (c.MinStartChan) {
-        ChannelList.committed = {c.MinStartChan->m_value};
-        m_nChannelCount = 1;
-        if (!c.GainSel.empty()) GainList.committed = {FirstLabel(c.GainSel)};
-    }
+CAdcLogicalDevice::CAdcLogicalDevice(const CAdcCaps* caps) : CKeyedDevice(caps) {
+    ApplyKeyDefaults();
+    const C& c = *m_pCaps;
+    DefaultChannelList(c.MinStartChan, &GainList, &c.GainSel);
     if (!c.ExpPanelSel.empty()) {
-        ExpansionPanel.committed = {FirstLabel(c.ExpPanelSel)};
+        ExpansionPanel.Set(FirstLabel(c.ExpPanelSel));
         m_nPanelSlots = PanelSlots(c.MaxNumExpPanels);
     }
-    ChannelList.Sync();
-    GainList.Sync();
-    ExpansionPanel.Sync();
     ArbInputConfig = CapsText(c.ArbInputConfig, "NO");
     ArbDataOffset = CapsText(c.ArbDataOffset, "NO");
 }
 
-void CAdcLogicalDevice::SetBoard(CBoardNode* board) {
-    m_pBoard = board;
-    m_strBoardName = board ? board->GetBoardName() : std::string();
-}
-
-void CAdcLogicalDevice::ResetChannelList(const CAdcCaps& c) {
-    m_nChannelCount = 1;
-    ChannelList.committed.clear();
-    GainList.committed.clear();
-    if (c.MinStartChan) ChannelList.committed.push_back(c.MinStartChan->m_value);
-    if (!c.GainSel.empty()) GainList.committed.push_back(FirstLabel(c.GainSel));
-    ChannelList.Sync();
-    GainList.Sync();
-}
-
-int CAdcLogicalDevice::ReadSection(const CAdcCaps* caps, const std::string& file,
-                                   const std::string& section) {
-    const CAdcCaps& c = CapsOr(caps);
-    const CSectionReader r(file, section);
-    r.Text("LdsString", LdsString);
-    r.Truth("ErrOnReinitRunning", ErrOnReinitRunning);
-    r.Truth("ErrorLogging", ErrorLogging);
-    r.Truth("ErrOnBuffOverrun", ErrOnBuffOverrun);
-    r.Truth("ErrOnTriggerOverrun", ErrOnTriggerOverrun);
-    r.Truth("ErrOnReleaseRunning", ErrOnReleaseRunning);
-    r.BufferKeys(NumOfBuffers, BufferSize, c.BufferSupport, c.MinBuffers, c.MinBufferSize);
-    r.Truth("AutoInitBuffers", AutoInitBuffers);
-    r.Truth("PackedData", PackedData);
-    r.Choice("DataTransferMethod", c.DataTransferMethodSel, DataTransferMethod);
-    r.Choice("CycleMode", c.CycleModeSel, CycleMode);
-    r.Choice("BufferNotificationMethod", c.BufferNotificationMethodSel, BufferNotificationMethod);
-    r.Choice("DmaChannel", c.DmaChanSel, DmaChannel);
-    r.Choice("InterruptMode", c.IrqModeSel, InterruptMode);
-    r.Choice("InterruptLevel", c.IrqLevelSel, InterruptLevel);
-    r.Number("MinStartChan", MinStartChan);
-    // The working MaxEndChan follows once the default channel range is known.
-    r.Number("MaxEndChan", MaxEndChan.committed);
-
-    if (ReadChannelList(&c, section, file) != 1) ResetChannelList(c);
-
-    std::string panel;
-    if (!c.ExpPanelSel.empty() && r.Get("ExpansionPanel0", &panel)) {
-        m_nPanelSlots = PanelSlots(c.MaxNumExpPanels);
-        ExpansionPanel.committed.clear();
-        for (int n = 0; n < m_nPanelSlots; ++n) {
-            if (!r.Get(("ExpansionPanel" + std::to_string(n)).c_str(), &panel)) continue;
-            ExpansionPanel.committed.push_back(
-                IsCapsChoice(c.ExpPanelSel, panel) == 1 ? panel : FirstLabel(c.ExpPanelSel));
-        }
-        ExpansionPanel.Sync();
-    }
-
-    ReadChannelInputConfigList(&c, section, file);
-    ReadChannelDataOffsetList(&c, section, file);
-    ReadChannelTypeList(&c, section, file);
-    ReadTcList(&c, section, file);
-    PanelChannelList.Clear();
-    PanelGainList.Clear();
-    ReadPanelFixedGainList(&c, section, file);
-
-    r.Choice("InputConfig", c.InputConfigSel, InputConfig);
-    r.Choice("DataCode", c.DataCodeSel, DataCode);
-    r.Choice("DataOffset", c.DataOffsetSel, DataOffset);
-    r.Choice("DataRange", c.DataRangeSel, DataRange);
-    r.Choice("ClockOutput", c.ClockOutputSel, ClockOutput);
-    r.Choice("ClockMode", c.ClockModeSel, ClockMode);
-    r.Choice("ClockSource", c.ClockSourceSel, ClockSource);
-    r.Choice("ClockSourceSignal", c.ClockSourceSignalSel, ClockSourceSignal);
-    r.Units("ClockingRateUnits", ClockingRateUnits, true);
-    r.Rate("ClockingRate", ClockingRate, ClockingRateUnits.committed, c.MinClockingRateHz,
-           c.MaxClockingRateHz);
-    r.Choice("TrigOutput", c.TrigOutputSel, TrigOutput);
-    r.Choice("TrigMode", c.TrigModeSel, TrigMode);
-    r.Choice("TrigSource", c.TrigSrcSel, TrigSource);
-    r.Choice("TrigSrcSignal", c.TrigSrcSignalSel, TrigSrcSignal);
-    r.Units("TrigRateUnits", TrigRateUnits, false);
-    r.Rate("TrigRate", TrigRate, TrigRateUnits.committed, c.MinTrigRate, c.MaxTrigRate);
-    r.Bounded("PostSampleCounts", PostSampleCounts, c.MinPostSampleCounts, c.MaxPostSampleCounts);
-    r.Choice("GateSource", c.GateSrcSel, GateSource);
-    r.Choice("GateSrcLevel", c.GateSrcLevelSel, GateSrcLevel);
-    r.Choice("BurstMode", c.BurstModeSel, BurstMode);
-    r.Units("BurstRateUnits", BurstRateUnits, false);
-    r.Rate("BurstClkRate", BurstClkRate, BurstRateUnits.committed, c.MinBurstClkRate,
-           c.MaxBurstClkRate);
-    r.Bounded("BurstLength", BurstLength, c.MinBurstLength, c.MaxBurstLength);
-    r.Choice("FilterType", c.FilterTypeSel, FilterType);
-    r.Rate("FilterFreq", FilterFreq, "HERTZ", c.MinFilterFreqHz, c.MaxFilterFreqHz);
-    r.Choice("HandShake", c.HandShakeSel, HandShake);
-    r.Choice("PortResolution", c.PortResolutionSel, PortResolution);
-    r.Bounded("PortMask", PortMask, c.MinPortMask, c.MaxPortMask);
-    return 1;
-}
-
-
-int CAdcLogicalDevice::Commit() {
-    VCFG_ADC_PAIRS(VCFG_COMMIT)
-    MaxEndChan.Commit();
-    ChannelList.Commit();
-    GainList.Commit();
-    ExpansionPanel.Commit();
-    PanelChannelList.Commit();
-    PanelGainList.Commit();
-    ChannelInputConfigList.Commit();
-    ChannelDataOffsetList.Commit();
-    TcList.Commit();
-    ChannelTypeList.Commit();
-    return 1;
-}
-
-int CAdcLogicalDevice::Revert() {
-    VCFG_ADC_PAIRS(VCFG_REVERT)
-    MaxEndChan.Revert();
-    ChannelList.Revert();
-    GainList.Revert();
-    ExpansionPanel.Revert();
-    PanelChannelList.Revert();
-    PanelGainList.Revert();
-    ChannelInputConfigList.Revert();
-    ChannelDataOffsetList.Revert();
-    TcList.Revert();
-    ChannelTypeList.Revert();
-    return 1;
-}
-
-const std::string* CAdcLogicalDevice::CommittedText(IniKey key) const {
-    if (const std::string* identity = IdentityText(*this, key)) return identity;
-    switch (key) {
-    case IniKey::MaxEndChan:
-        return &MaxEndChan.committed;
-    // Where the capabilities allow a value per channel, the channel lists hold them.
-    case IniKey::InputConfig:
-        return vp::AsciiIEquals(ArbInputConfig, "NO") ? &InputConfig.committed : nullptr;
-    case IniKey::DataOffset:
-        return vp::AsciiIEquals(ArbDataOffset, "NO") ? &DataOffset.committed : nullptr;
-        VCFG_ADC_PAIRS_GENERAL(VCFG_COMMITTED_CASE)
-        VCFG_ADC_PAIRS_TIMING(VCFG_COMMITTED_CASE)
-    case IniKey::SignalPath:
-        return &SignalPath.committed;
-    case IniKey::DataCode:
-        return &DataCode.committed;
-    default:
-        return nullptr;
-    }
-}
-
-void CAdcLogicalDevice::AddListKeys(IniKey key, CIniSection& out) const {
-    switch (key) {
-    case IniKey::ChannelList:
-        WriteChannelList(out);
-        break;
-    case IniKey::ExpansionPanel:
-        WriteExpansionPanels(out);
-        break;
-    case IniKey::PanelFixedGainList:
-        WritePanelFixedGainList(out);
-        break;
-    case IniKey::ChannelInputConfigList:
-        WriteChannelInputConfigList(out);
-        break;
-    case IniKey::ChannelDataOffsetList:
-        WriteChannelDataOffsetList(out);
-        break;
-    case IniKey::ChannelTypeList:
-        WriteChannelTypeList(out);
-        break;
-    case IniKey::TcList:
-        WriteTcList(out);
-        break;
-    default:
-        break;
-    }
-}
-
-CIniSection CAdcLogicalDevice::CollectSection(const std::string& section) const {
-    CIniSection out{section, {}};
-    CollectKeys(*this, inikind::A, out);
-    return out;
-}
-
-int CAdcLogicalDevice::WriteSection(const std::string& file, const std::string& section) const {
-    return WriteDeviceSection(*this, inikind::A, file, section);
+std::span<const KeySpec<D, C>> CAdcLogicalDevice::Keys() {
+    return kKeys;
 }
 
 } // namespace vcfg

@@ -4,7 +4,7 @@
 
 #include "adcdevice.hpp"
 #include "chanhandlertext.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
 
 namespace vcfg {
 
@@ -188,8 +188,8 @@ void CConnectorChannelHandler::SetInputConfig(int row, const CCellText& text) {
         return;
     }
     const int odd = ch | 1;
-    if (Message(FormatChannelMessage(kMsgDifferentialPair, odd), MsgButtons::OkCancel,
-                MsgIcon::Question) != kIdOk)
+    if (Message(FormatChannelMessage(kMsgDifferentialPair, odd), Buttons::OkCancel,
+                Icon::Question) != Answer::Ok)
         return;
     m_inputConfigs[ch] = m_inputConfigs[partner] = kDifferential;
     for (int r = 0; r < RowCount(); ++r) {
@@ -204,14 +204,7 @@ void CConnectorChannelHandler::SetInputConfig(int row, const CCellText& text) {
 void CConnectorChannelHandler::SetTransducer(int row, const CCellText& text) {
     if (!m_pGrid) return;
     const int ch = RowChannel(row);
-    if (!IsThermocoupleChannel(ch)) {
-        m_pGrid->SetCell(row, IChannelGrid::kTransducer, kVoltage, true);
-        return;
-    }
-    if (!text) {
-        m_pGrid->SetCell(row, IChannelGrid::kTransducer, TcType(ch), false);
-        return;
-    }
+    if (TransducerKept(row, IsThermocoupleChannel(ch) != 0, text)) return;
     SetTcType(ch, *text);
     ShowOnChannelRows(ch, IChannelGrid::kTransducer, *text);
 }

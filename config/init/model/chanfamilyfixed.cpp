@@ -100,14 +100,7 @@ void CTermBoardChannelHandler::SetInputConfig(int row, const CCellText& text) {
 void CTermBoardChannelHandler::SetTransducer(int row, const CCellText& text) {
     if (!m_pGrid) return;
     const int ch = RowChannel(row);
-    if (!IsThermocoupleChannel(ch)) {
-        m_pGrid->SetCell(row, IChannelGrid::kTransducer, kVoltage, true);
-        return;
-    }
-    if (!text) {
-        m_pGrid->SetCell(row, IChannelGrid::kTransducer, TcType(ch), false);
-        return;
-    }
+    if (TransducerKept(row, IsThermocoupleChannel(ch) != 0, text)) return;
     if (IsDmaMode()) {
         for (int tc = 0; tc < kTermBoardTcChannels; ++tc)
             SetTcType(tc, *text);
@@ -142,10 +135,7 @@ void CFixedEightChannelHandler::SetTransducer(int row, const CCellText& text) {
         return;
     }
     const int ch = RowChannel(row);
-    if (!text) {
-        m_pGrid->SetCell(row, IChannelGrid::kTransducer, TcType(ch), false);
-        return;
-    }
+    if (TransducerKept(row, true, text)) return;
     SetTcType(ch, *text);
     for (int r = 0; r < RowCount(); ++r)
         if (RowChannel(r) == ch) m_pGrid->SetCell(r, IChannelGrid::kTransducer, *text, false);

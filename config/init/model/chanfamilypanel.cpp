@@ -5,8 +5,8 @@
 #include "adcdevice.hpp"
 #include "chanhandlertext.hpp"
 #include "channelrange.hpp"
+#include "configprompts.hpp"
 #include "logicaldeviceset.hpp"
-#include "prompts.hpp"
 
 namespace vcfg {
 
@@ -55,7 +55,7 @@ void CheckDmaChannelList(CPanelChannelHandler& handler) {
     for (std::size_t i = 0; acceptable && i < gains.size(); ++i)
         acceptable = gains[i] == reference;
     if (!acceptable) {
-        Message(kMsgDmaListInvalid, MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(kMsgDmaListInvalid, Buttons::Ok, Icon::Warning);
         handler.AddChannelRow(0, "0", true, std::nullopt);
         return;
     }
@@ -63,7 +63,7 @@ void CheckDmaChannelList(CPanelChannelHandler& handler) {
     int row = 0;
     for (std::size_t i = 0; i < channels.size(); ++i) {
         if (std::find(valid.begin(), valid.end(), channels[i]) == valid.end()) {
-            if (!warned) Message(kMsgInvalidChannels, MsgButtons::Ok, MsgIcon::Exclamation);
+            if (!warned) Message(kMsgInvalidChannels, Buttons::Ok, Icon::Warning);
             warned = true;
             continue;
         }

@@ -6,7 +6,7 @@
 
 #include "adcdevice.hpp"
 #include "chanhandlertext.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
 #include "vornplat/text.h"
 
 namespace vcfg {
@@ -60,6 +60,18 @@ void CChannelListHandler::SetTcType(int ch, const std::string& type) {
     if (IsChannelIndex(ch)) m_tcTypes[ch] = ThermocoupleType(type);
 }
 
+bool CChannelListHandler::TransducerKept(int row, bool thermocouple, const CCellText& text) {
+    if (!thermocouple) {
+        m_pGrid->SetCell(row, IChannelGrid::kTransducer, kVoltage, true);
+        return true;
+    }
+    if (!text) {
+        m_pGrid->SetCell(row, IChannelGrid::kTransducer, TcType(RowChannel(row)), false);
+        return true;
+    }
+    return false;
+}
+
 std::string CChannelListHandler::ThermocoupleType(const std::string& text) const {
     const CCapsList* offered = m_device.m_pCaps ? &m_device.m_pCaps->TcSel : nullptr;
     if (!offered || offered->empty() || !offered->front()) return std::string();
@@ -104,7 +116,7 @@ void CChannelListHandler::LoadRows(int count) {
     int row = 0;
     for (std::size_t i = 0; i < channels.size() && row < count; ++i) {
         if (std::find(validCopy.begin(), validCopy.end(), channels[i]) == validCopy.end()) {
-            if (!warned) Message(kMsgInvalidChannels, MsgButtons::Ok, MsgIcon::Exclamation);
+            if (!warned) Message(kMsgInvalidChannels, Buttons::Ok, Icon::Warning);
             warned = true;
             continue;
         }
@@ -197,9 +209,8 @@ int CChannelListHandler::ConfirmRemoveRange(int low, int high) {
     for (int r = 0; r < RowCount(); ++r) {
         const int ch = RowChannel(r);
         if (ch >= low && ch <= high)
-            return Message(kMsgRemoveChannels, MsgButtons::YesNo, MsgIcon::Question) == kIdYes
-                       ? 1
-                       : 0;
+            return Message(kMsgRemoveChannels, Buttons::YesNo, Icon::Question) == Answer::Yes ? 1
+                                                                                              : 0;
     }
     return 1;
 }

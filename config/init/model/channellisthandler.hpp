@@ -115,6 +115,10 @@ class CChannelListHandler {
     // Sets the thermocouple type of a channel (ignored outside 0..255) to the type text
     // stands for (ThermocoupleType).
     void SetTcType(int ch, const std::string& type);
+    // What a transducer edit of a row does in every family with thermocouple channels: a
+    // channel that takes none shows Voltage, and a cell left without text shows the channel's
+    // type. False when the text is the family's to apply.
+    bool TransducerKept(int row, bool thermocouple, const CCellText& text);
     // The thermocouple type a stored or typed text stands for: the TcSel label it names
     // (equal in any case, else the first label that contains it, as the core library reads
     // the file); for an untyped channel (no text, the old placeholder "BNBS", a name the

@@ -7,7 +7,7 @@
 #include "adcdevice.hpp"
 #include "chanhandlertext.hpp"
 #include "channellisthandler.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
 
 namespace vcfg {
 
@@ -150,12 +150,12 @@ int ApplyExpansionPanels(CAdcLogicalDevice& d, CComboColumn panels, CComboColumn
 
     const int channels = PanelChannelCount(d, chosen, changed);
     if (channels > kMaxDeviceChannels) {
-        Message(FormatChannelMessage(kMsgTooManyPanelChannels, channels), MsgButtons::Ok,
-                MsgIcon::Exclamation);
+        Message(FormatChannelMessage(kMsgTooManyPanelChannels, channels), Buttons::Ok,
+                Icon::Warning);
         return -1;
     }
     if (changed) {
-        if (Message(kMsgPanelsChanged, MsgButtons::OkCancel, MsgIcon::Question) != kIdOk) return 0;
+        if (Message(kMsgPanelsChanged, Buttons::OkCancel, Icon::Question) != Answer::Ok) return 0;
         d.ChannelList.working = {"0"};
         d.GainList.working = {"1"};
         d.ChannelInputConfigList.channels.working.clear();

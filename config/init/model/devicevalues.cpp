@@ -23,6 +23,12 @@ int IsCapsChoice(const CCapsList& list, std::string_view text) {
     return -1;
 }
 
+int CapsCode(const CCapsList& list, std::string_view text) {
+    for (const auto& entry : list)
+        if (vp::AsciiIEquals(entry->m_label, text)) return entry->m_code;
+    return -1;
+}
+
 std::string FirstLabel(const CCapsList& list, const char* fallback) {
     return list.empty() ? std::string(fallback) : list.front()->m_label;
 }

@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "capsentry.hpp"
-#include "shelltext.hpp"
+#include "configtext.hpp"
 
 namespace vcfg {
 
 // Marks a setting that the board's capabilities do not offer: never written, never edited.
 inline constexpr const char* kNotSupported = "NotSupported";
-
-using CStringList = std::vector<std::string>;
 
 // Empties dst and appends a copy of every string of src in order; 1.
 int CopyStringList(const CStringList& src, CStringList& dst);
@@ -39,6 +37,8 @@ struct CListPair {
         committed.clear();
         working.clear();
     }
+    // A list of the one entry text, committed and working.
+    void Set(const std::string& text) { committed = working = {text}; }
     void Commit() { CopyStringList(working, committed); }
     void Revert() { CopyStringList(committed, working); }
     // The committed list as the working one too, after a reader changed it.
@@ -84,6 +84,10 @@ bool IsNotSupported(std::string_view text);
 // 0 when the list is empty, 1 when text equals one of its labels without regard to case,
 // -1 otherwise.
 int IsCapsChoice(const CCapsList& list, std::string_view text);
+
+// The code of the first entry whose label equals text without regard to case (as the core
+// library looks a choice up); -1 when none does.
+int CapsCode(const CCapsList& list, std::string_view text);
 
 // The label of the list's first entry, or fallback when the list is empty.
 std::string FirstLabel(const CCapsList& list, const char* fallback = kNotSupported);

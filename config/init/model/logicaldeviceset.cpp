@@ -177,23 +177,13 @@ int CLogicalDeviceSet::SaveCtrDevices(std::vector<CIniSection>& sections) {
     return 1;
 }
 
-namespace {
-
-template <class... Lists> void ForEachDevice(auto&& action, Lists&... lists) {
-    (std::for_each(lists.begin(), lists.end(), [&](auto& device) { action(*device); }), ...);
-}
-
-} // namespace
-
 int CLogicalDeviceSet::CommitAll() {
-    ForEachDevice([](auto& device) { device.Commit(); }, m_adcDevices, m_dacDevices, m_dinDevices,
-                  m_dotDevices, m_ctrDevices);
+    VisitDevices([](auto& device, DeviceKind) { return device.Commit() != 1; });
     return 1;
 }
 
 int CLogicalDeviceSet::RevertAll() {
-    ForEachDevice([](auto& device) { device.Revert(); }, m_adcDevices, m_dacDevices, m_dinDevices,
-                  m_dotDevices, m_ctrDevices);
+    VisitDevices([](auto& device, DeviceKind) { return device.Revert() != 1; });
     return 1;
 }
 

@@ -103,6 +103,19 @@ class CLogicalDeviceSet {
     // The number of devices in the five lists together.
     int DeviceCount() const;
 
+    // visit(device, kind) for every device, kind by kind in the set's order and in list order,
+    // until it answers true; true when one did.
+    template <class Visit> bool VisitDevices(Visit&& visit) {
+        auto walk = [&](auto& list, DeviceKind kind) {
+            for (auto& device : list)
+                if (visit(*device, kind)) return true;
+            return false;
+        };
+        return walk(m_adcDevices, DeviceKind::Adc) || walk(m_dacDevices, DeviceKind::Dac) ||
+               walk(m_dinDevices, DeviceKind::Din) || walk(m_dotDevices, DeviceKind::Dot) ||
+               walk(m_ctrDevices, DeviceKind::Ctr);
+    }
+
     // The number of the next [LogicalDevice<n>] section while saving.
     int m_nSection = 0;
     std::vector<std::unique_ptr<CAdcLogicalDevice>> m_adcDevices;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "vorn/cfgtext.h"
+#include "vorn/devices.h"
 #include "vornplat/numbers.h"
 #include "vornplat/profile.h"
 #include "vornplat/text.h"
@@ -23,12 +24,27 @@ bool CSectionReader::GetList(const char* key, std::string* text) const {
     return !text->empty();
 }
 
-void CSectionReader::Text(const char* key, CSettingPair& setting) const {
-    Read(key, setting, [](const std::string&) { return true; });
+bool CSectionReader::Present() const {
+    if (m_present < 0) {
+        std::string type;
+        m_present = Get("DeviceType", &type) ? 1 : 0;
+    }
+    return m_present == 1;
 }
 
-void CSectionReader::Truth(const char* key, CSettingPair& setting) const {
+bool CSectionReader::Missing(const char* key) const {
+    std::string text;
+    return !Get(key, &text) && Present();
+}
+
+void CSectionReader::Text(const char* key, CSettingPair& setting, const char* whenMissing) const {
+    Read(key, setting, [](const std::string&) { return true; });
+    if (whenMissing && Missing(key)) setting.Set(whenMissing);
+}
+
+void CSectionReader::Truth(const char* key, CSettingPair& setting, const char* whenMissing) const {
     Read(key, setting, [](const std::string& t) { return vorn::ParseBool(t.c_str()) >= 0; });
+    if (whenMissing && !IsNotSupported(setting.committed) && Missing(key)) setting.Set(whenMissing);
 }
 
 void CSectionReader::Number(const char* key, CSettingPair& setting, const char* def) const {
@@ -46,10 +62,19 @@ bool CSectionReader::Number(const char* key, std::string& value) const {
 void CSectionReader::BufferKeys(CSettingPair& count, CSettingPair& size, const CCapsValue& support,
                                 const CCapsValue& minBuffers, const CCapsValue& minSize) const {
     if (!CapsSaysYes(support)) return;
-    std::string type;
-    const bool present = Get("DeviceType", &type);
-    Number("NumOfBuffers", count, present ? CapsText(minBuffers).c_str() : "");
-    Number("BufferSize", size, present ? CapsText(minSize).c_str() : "");
+    Number("NumOfBuffers", count, Present() ? CapsText(minBuffers).c_str() : "");
+    Number("BufferSize", size, Present() ? CapsText(minSize).c_str() : "");
+}
+
+void CSectionReader::ContinuousBuffers(CSettingPair& count, const CSettingPair& cycleMode,
+                                       const CCapsList& cycleModes,
+                                       const CCapsValue& maxBuffers) const {
+    constexpr int kTwo = 2;
+    if (IsNotSupported(count.committed) || !Missing("NumOfBuffers")) return;
+    if (CapsCode(cycleModes, cycleMode.committed) != vorn::kCycleContinuous) return;
+    if (ConfigNumber(count.committed) >= kTwo) return;
+    const int max = maxBuffers ? ConfigNumber(maxBuffers->m_value) : -1;
+    if (max == -1 || max >= kTwo) count.Set(std::to_string(kTwo));
 }
 
 void CSectionReader::Choice(const char* key, const CCapsList& list, CSettingPair& setting) const {
@@ -71,10 +96,20 @@ void CSectionReader::HoldInRange(std::string& value, const CCapsValue& min, cons
         value = min->m_value;
 }
 
+bool CSectionReader::RuleText(const char* key, const CSettingPair& setting,
+                              const CCapsValue* whenMissing, std::string* text) const {
+    if (IsNotSupported(setting.committed)) return false;
+    if (Get(key, text)) return true;
+    if (!whenMissing || !*whenMissing || !Present()) return false;
+    *text = (*whenMissing)->m_value;
+    return !text->empty();
+}
+
 void CSectionReader::Rate(const char* key, CSettingPair& setting, const std::string& units,
-                          const CCapsValue& min, const CCapsValue& max) const {
+                          const CCapsValue& min, const CCapsValue& max,
+                          const CCapsValue* whenMissing) const {
     std::string text;
-    if (IsNotSupported(setting.committed) || !Get(key, &text)) return;
+    if (!RuleText(key, setting, whenMissing, &text)) return;
     if (vp::AsciiIEquals(units, "HERTZ")) {
         std::string value = setting.committed;
         if (vp::ParseDouble(text.c_str()) != 0.0 || text == "0") value = text;
@@ -86,9 +121,9 @@ void CSectionReader::Rate(const char* key, CSettingPair& setting, const std::str
 }
 
 void CSectionReader::Bounded(const char* key, CSettingPair& setting, const CCapsValue& min,
-                             const CCapsValue& max) const {
+                             const CCapsValue& max, const CCapsValue* whenMissing) const {
     std::string text;
-    if (IsNotSupported(setting.committed) || !Get(key, &text) || !IsConfigNumber(text)) return;
+    if (!RuleText(key, setting, whenMissing, &text) || !IsConfigNumber(text)) return;
     HoldInRange(text, min, max);
     setting.Set(text);
 }

@@ -1,8 +1,8 @@
 #include "settingtree.hpp"
 
-#include <span>
 #include <type_traits>
 
+#include "devicekeyops.hpp"
 #include "vornplat/text.h"
 
 namespace vcfg {
@@ -19,174 +19,83 @@ enum class Show {
     UnlessArbOffset,    // not "NotSupported", and the capabilities' ArbDataOffset reads "NO"
 };
 
+// The kinds as bits of the item table.
+constexpr unsigned KindBit(DeviceKind kind) {
+    return 1u << static_cast<unsigned>(kind);
+}
+constexpr unsigned AI = KindBit(DeviceKind::Adc), AO = KindBit(DeviceKind::Dac),
+                   DI = KindBit(DeviceKind::Din), DO = KindBit(DeviceKind::Dot),
+                   CT = KindBit(DeviceKind::Ctr);
+constexpr unsigned kPorts = AI | AO | DI | DO, kAll = kPorts | CT, kAnalog = AI | AO;
+
 struct ItemRow {
-    unsigned tag;
+    IniKey key;
+    unsigned kinds; // the kinds whose builder adds the item
     Show show;
 };
 
 constexpr Show A = Show::Always;
 constexpr Show U = Show::UnlessNotSupported;
-constexpr Show P = Show::WithPanels;
 
-constexpr ItemRow kAdcRows[] = {
-    {kTagLdsString, A},
-    {kTagErrOnReinitRunning, U},
-    {kTagErrOnReleaseRunning, U},
-    {kTagDataTransferMethod, A},
-    {kTagCycleMode, A},
-    {kTagDmaChannel, U},
-    {kTagInterruptLevel, U},
-    {kTagChannelList, A},
-    {kTagExpansionPanel, P},
-    {kTagSignalPath, U},
-    {kTagDataCode, U},
-    {kTagDataOffset, Show::UnlessArbOffset},
-    {kTagInputSpan, U},
-    {kTagDataRange, U},
-    {kTagClockOutput, U},
-    {kTagClockMode, U},
-    {kTagClockSource, U},
-    {kTagClockSourceSignal, U},
-    {kTagClockingRate, U},
-    {kTagClockingRateUnits, U},
-    {kTagTrigOutput, U},
-    {kTagTrigMode, U},
-    {kTagTrigSource, U},
-    {kTagTrigSrcSignal, U},
-    {kTagTrigRateUnits, U},
-    {kTagTrigRate, U},
-    {kTagPostSampleCounts, U},
-    {kTagErrOnTriggerOverrun, U},
-    {kTagGateSource, U},
-    {kTagGateSrcLevel, U},
-    {kTagBurstMode, U},
-    {kTagBurstRateUnits, U},
-    {kTagBurstClkRate, U},
-    {kTagBurstLength, U},
-    {kTagFilterType, U},
-    {kTagFilterFreq, U},
-    {kTagHandShake, U},
-    {kTagPortResolution, U},
-    {kTagPortMask, U},
-    {kTagNumOfBuffers, U},
-    {kTagBufferSize, U},
-    {kTagAutoInitBuffers, U},
-    {kTagPackedData, U},
-    {kTagBufferNotificationMethod, U},
-    {kTagErrOnBuffOverrun, U},
+// The setting items in the order the builders add them: every kind's order is this one, with
+// the rows of its kind.
+constexpr ItemRow kItems[] = {
+    {IniKey::LdsString, kAll, A},
+    {IniKey::ErrorLogging, AO | DI | DO | CT, U},
+    {IniKey::ErrOnReinitRunning, kAll, U},
+    {IniKey::ErrOnReleaseRunning, kAll, U},
+    {IniKey::DataTransferMethod, kAll, A},
+    {IniKey::CycleMode, kAll, A},
+    {IniKey::CounterMode, CT, U},
+    {IniKey::CounterRateUnits, CT, A},
+    {IniKey::DmaChannel, kPorts, U},
+    {IniKey::InterruptLevel, kPorts, U},
+    {IniKey::MinStartChan, AO | DI | DO | CT, U},
+    {IniKey::MaxEndChan, AO | DI | DO, A},
+    {IniKey::MaxEndChan, CT, U},
+    {IniKey::ChannelList, kPorts, A},
+    {IniKey::ExpansionPanel, kPorts, Show::WithPanels},
+    {IniKey::PanelFixedGainList, AO | DI | DO, A},
+    {IniKey::SignalPath, kAnalog, U},
+    {IniKey::InputConfig, DI, U},
+    {IniKey::OutputConfig, AO | DO, U},
+    {IniKey::DataCode, kAnalog, U},
+    {IniKey::DataOffset, AI, Show::UnlessArbOffset},
+    {IniKey::DataOffset, AO, U},
+    {IniKey::InputSpan, kAnalog, U},
+    {IniKey::DataRange, kAnalog, U},
+    {IniKey::ClockOutput, kPorts, U},
+    {IniKey::ClockMode, kPorts, U},
+    {IniKey::ClockSource, kPorts, U},
+    {IniKey::ClockSourceSignal, kPorts, U},
+    {IniKey::ClockingRate, kPorts, U},
+    {IniKey::ClockingRateUnits, kPorts, U},
+    {IniKey::TrigOutput, kPorts, U},
+    {IniKey::TrigMode, kPorts, U},
+    {IniKey::TrigSource, kPorts, U},
+    {IniKey::TrigSrcSignal, kPorts, U},
+    {IniKey::TrigRateUnits, kPorts, U},
+    {IniKey::TrigRate, kPorts, U},
+    {IniKey::PostSampleCounts, kAnalog, U},
+    {IniKey::ErrOnTriggerOverrun, kPorts, U},
+    {IniKey::GateSource, kPorts, U},
+    {IniKey::GateSrcLevel, kPorts, U},
+    {IniKey::BurstMode, kAnalog, U},
+    {IniKey::BurstRateUnits, kAnalog, U},
+    {IniKey::BurstClkRate, kAnalog, U},
+    {IniKey::BurstLength, kAnalog, U},
+    {IniKey::FilterType, AI, U},
+    {IniKey::FilterFreq, AI, U},
+    {IniKey::HandShake, kPorts, U},
+    {IniKey::PortResolution, kPorts, U},
+    {IniKey::PortMask, kPorts, U},
+    {IniKey::NumOfBuffers, kAll, U},
+    {IniKey::BufferSize, kAll, U},
+    {IniKey::AutoInitBuffers, kAll, U},
+    {IniKey::PackedData, kAnalog, U},
+    {IniKey::BufferNotificationMethod, kAll, U},
+    {IniKey::ErrOnBuffOverrun, kAll, U},
 };
-
-constexpr ItemRow kDacRows[] = {
-    {kTagLdsString, A},
-    {kTagErrorLogging, U},
-    {kTagErrOnReinitRunning, U},
-    {kTagErrOnReleaseRunning, U},
-    {kTagDataTransferMethod, A},
-    {kTagCycleMode, A},
-    {kTagDmaChannel, U},
-    {kTagInterruptLevel, U},
-    {kTagMinStartChan, U},
-    {kTagMaxEndChan, A},
-    {kTagChannelList, A},
-    {kTagExpansionPanel, P},
-    {kTagPanelFixedGainList, A},
-    {kTagSignalPath, U},
-    {kTagOutputConfig, U},
-    {kTagDataCode, U},
-    {kTagDataOffset, U},
-    {kTagInputSpan, U},
-    {kTagDataRange, U},
-    {kTagClockOutput, U},
-    {kTagClockMode, U},
-    {kTagClockSource, U},
-    {kTagClockSourceSignal, U},
-    {kTagClockingRate, U},
-    {kTagClockingRateUnits, U},
-    {kTagTrigOutput, U},
-    {kTagTrigMode, U},
-    {kTagTrigSource, U},
-    {kTagTrigSrcSignal, U},
-    {kTagTrigRateUnits, U},
-    {kTagTrigRate, U},
-    {kTagPostSampleCounts, U},
-    {kTagErrOnTriggerOverrun, U},
-    {kTagGateSource, U},
-    {kTagGateSrcLevel, U},
-    {kTagBurstMode, U},
-    {kTagBurstRateUnits, U},
-    {kTagBurstClkRate, U},
-    {kTagBurstLength, U},
-    {kTagHandShake, U},
-    {kTagPortResolution, U},
-    {kTagPortMask, U},
-    {kTagNumOfBuffers, U},
-    {kTagBufferSize, U},
-    {kTagAutoInitBuffers, U},
-    {kTagPackedData, U},
-    {kTagBufferNotificationMethod, U},
-    {kTagErrOnBuffOverrun, U},
-};
-
-// The digital kinds differ only in their configuration item (the first row after the lists).
-// clang-format off
-#define VCFG_DIO_ROWS(configTag)                                                                   \
-    {kTagLdsString, A}, {kTagErrorLogging, U}, {kTagErrOnReinitRunning, U},                        \
-    {kTagErrOnReleaseRunning, U}, {kTagDataTransferMethod, A}, {kTagCycleMode, A},                 \
-    {kTagDmaChannel, U}, {kTagInterruptLevel, U}, {kTagMinStartChan, U}, {kTagMaxEndChan, A},      \
-    {kTagChannelList, A}, {kTagExpansionPanel, P}, {kTagPanelFixedGainList, A}, {configTag, U},    \
-    {kTagClockOutput, U}, {kTagClockMode, U}, {kTagClockSource, U}, {kTagClockSourceSignal, U},    \
-    {kTagClockingRate, U}, {kTagClockingRateUnits, U}, {kTagTrigOutput, U}, {kTagTrigMode, U},     \
-    {kTagTrigSource, U}, {kTagTrigSrcSignal, U}, {kTagTrigRateUnits, U}, {kTagTrigRate, U},        \
-    {kTagErrOnTriggerOverrun, U}, {kTagGateSource, U}, {kTagGateSrcLevel, U}, {kTagHandShake, U},  \
-    {kTagPortResolution, U}, {kTagPortMask, U}, {kTagNumOfBuffers, U}, {kTagBufferSize, U},        \
-    {kTagAutoInitBuffers, U}, {kTagBufferNotificationMethod, U}, {kTagErrOnBuffOverrun, U}
-// clang-format on
-
-constexpr ItemRow kDinRows[] = {VCFG_DIO_ROWS(kTagInputConfig)};
-constexpr ItemRow kDotRows[] = {VCFG_DIO_ROWS(kTagOutputConfig)};
-#undef VCFG_DIO_ROWS
-
-constexpr ItemRow kCtrRows[] = {
-    {kTagLdsString, A},          {kTagErrorLogging, U},
-    {kTagErrOnReinitRunning, U}, {kTagErrOnReleaseRunning, U},
-    {kTagDataTransferMethod, A}, {kTagCycleMode, A},
-    {kTagCounterMode, U},        {kTagCounterRateUnits, A},
-    {kTagMinStartChan, U},       {kTagMaxEndChan, U},
-    {kTagNumOfBuffers, U},       {kTagBufferSize, U},
-    {kTagAutoInitBuffers, U},    {kTagBufferNotificationMethod, U},
-    {kTagErrOnBuffOverrun, U},
-};
-
-// The pair of key in device d (const or not); null when the class holds no such pair.
-#define VCFG_FIND_PAIR(k)                                                                          \
-    if (key == #k) return &d.k;
-
-template <class D> auto* FindAdcPair(D& d, std::string_view key) {
-    VCFG_ADC_PAIRS(VCFG_FIND_PAIR)
-    if (key == "MaxEndChan") return &d.MaxEndChan;
-    return static_cast<decltype(&d.LdsString)>(nullptr);
-}
-template <class D> auto* FindDacPair(D& d, std::string_view key) {
-    VCFG_DAC_PAIRS(VCFG_FIND_PAIR)
-    return static_cast<decltype(&d.LdsString)>(nullptr);
-}
-template <class D> auto* FindDioPair(D& d, std::string_view key) {
-    VCFG_DIO_PAIRS(VCFG_FIND_PAIR)
-    return static_cast<decltype(&d.LdsString)>(nullptr);
-}
-template <class D> auto* FindCtrPair(D& d, std::string_view key) {
-    VCFG_CTR_PAIRS(VCFG_FIND_PAIR)
-    return static_cast<decltype(&d.LdsString)>(nullptr);
-}
-#undef VCFG_FIND_PAIR
-
-// MinStartChan, and MaxEndChan of the kinds that hold it once.
-template <class D> const std::string* HeldOnce(const D& d, std::string_view key) {
-    if (key == "MinStartChan") return &d.MinStartChan;
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(d.MaxEndChan)>, std::string>)
-        if (key == "MaxEndChan") return &d.MaxEndChan;
-    return nullptr;
-}
 
 template <class D> bool OffersPanels(const D& d) {
     if constexpr (requires { d.m_pCaps->ExpPanelSel; })
@@ -196,52 +105,57 @@ template <class D> bool OffersPanels(const D& d) {
 }
 
 // The value text of an item; false when the device has no such setting.
-template <class D> bool ItemValue(const D& d, std::string_view key, std::string* value) {
+template <class D> bool ItemValue(const D& d, IniKey key, std::string* value) {
     if constexpr (requires { d.ChannelList; }) {
-        if (key == "ChannelList") {
+        switch (key) {
+        case IniKey::ChannelList:
             if constexpr (std::is_same_v<D, CAdcLogicalDevice>)
                 *value = FormatChannelList(d.ChannelList.working, d.GainList.working);
             else
                 *value = FormatStringList(d.ChannelList.working);
             return true;
-        }
-        if (key == "ExpansionPanel") {
+        case IniKey::ExpansionPanel:
             *value = FormatStringList(d.ExpansionPanel.working);
             return true;
-        }
-        if (key == "PanelFixedGainList") {
+        case IniKey::PanelFixedGainList:
             *value = FormatStringList(d.PanelChannelList.working);
             return true;
+        default:
+            break;
         }
     }
-    const std::string* text = WorkingText(d, key);
+    const std::string* text = WorkingKeyText<D>(d, D::Keys(), key);
     if (!text) return false;
     *value = *text;
     return true;
 }
 
-template <class D> std::vector<CSettingItem> BuildItems(const D& d, std::span<const ItemRow> rows) {
+// Whether row's item stands for the value.
+template <class D> bool Shown(const D& d, const ItemRow& row, const std::string& value) {
+    const bool notSupported = value == kNotSupported;
+    switch (row.show) {
+    case Show::Always:
+        return true;
+    case Show::UnlessNotSupported:
+        return !notSupported;
+    case Show::WithPanels:
+        return OffersPanels(d);
+    case Show::UnlessArbOffset:
+        if constexpr (requires { d.ArbDataOffset; })
+            return !notSupported && vp::AsciiIEquals(d.ArbDataOffset, "NO");
+        return true;
+    }
+    return false;
+}
+
+template <class D> std::vector<CSettingItem> BuildItems(const D& d, DeviceKind kind) {
     std::vector<CSettingItem> items;
-    for (const ItemRow& row : rows) {
-        const std::string_view key = SettingKeyOf(row.tag);
+    for (const ItemRow& row : kItems) {
         std::string value;
-        if (!ItemValue(d, key, &value)) continue;
-        const bool notSupported = value == kNotSupported;
-        switch (row.show) {
-        case Show::Always:
-            break;
-        case Show::UnlessNotSupported:
-            if (notSupported) continue;
-            break;
-        case Show::WithPanels:
-            if (!OffersPanels(d)) continue;
-            break;
-        case Show::UnlessArbOffset:
-            if constexpr (requires { d.ArbDataOffset; })
-                if (notSupported || !vp::AsciiIEquals(d.ArbDataOffset, "NO")) continue;
-            break;
-        }
-        items.push_back({std::string(key), row.tag, KeyText(key, value)});
+        if (!(row.kinds & KindBit(kind)) || !ItemValue(d, row.key, &value)) continue;
+        if (!Shown(d, row, value)) continue;
+        const char* key = KeyName(row.key);
+        items.push_back({key, TagOf(row.key), KeyText(key, value)});
     }
     return items;
 }
@@ -271,50 +185,73 @@ std::string FormatStringList(const CStringList& list) {
     return text;
 }
 
-std::vector<CSettingItem> AdcSettingItems(const CAdcLogicalDevice& device) {
-    return BuildItems(device, kAdcRows);
+std::vector<CSettingItem> SettingItemsOf(const CAdcLogicalDevice& device, DeviceKind kind) {
+    return BuildItems(device, kind);
 }
-std::vector<CSettingItem> DacSettingItems(const CDacLogicalDevice& device) {
-    return BuildItems(device, kDacRows);
+std::vector<CSettingItem> SettingItemsOf(const CDacLogicalDevice& device, DeviceKind kind) {
+    return BuildItems(device, kind);
 }
-std::vector<CSettingItem> DinSettingItems(const CDioLogicalDevice& device) {
-    return BuildItems(device, kDinRows);
+std::vector<CSettingItem> SettingItemsOf(const CDioLogicalDevice& device, DeviceKind kind) {
+    return BuildItems(device, kind);
 }
-std::vector<CSettingItem> DotSettingItems(const CDioLogicalDevice& device) {
-    return BuildItems(device, kDotRows);
-}
-std::vector<CSettingItem> CtrSettingItems(const CCtrLogicalDevice& device) {
-    return BuildItems(device, kCtrRows);
+std::vector<CSettingItem> SettingItemsOf(const CCtrLogicalDevice& device, DeviceKind kind) {
+    return BuildItems(device, kind);
 }
 
+std::vector<CSettingItem> AdcSettingItems(const CAdcLogicalDevice& device) {
+    return BuildItems(device, DeviceKind::Adc);
+}
+std::vector<CSettingItem> DacSettingItems(const CDacLogicalDevice& device) {
+    return BuildItems(device, DeviceKind::Dac);
+}
+std::vector<CSettingItem> DinSettingItems(const CDioLogicalDevice& device) {
+    return BuildItems(device, DeviceKind::Din);
+}
+std::vector<CSettingItem> DotSettingItems(const CDioLogicalDevice& device) {
+    return BuildItems(device, DeviceKind::Dot);
+}
+std::vector<CSettingItem> CtrSettingItems(const CCtrLogicalDevice& device) {
+    return BuildItems(device, DeviceKind::Ctr);
+}
+
+namespace {
+
+// The key of a name; nullopt for a name that is no key.
+template <class D> CSettingPair* PairByName(D& d, std::string_view name) {
+    const std::optional<IniKey> key = FindIniKey(name);
+    return key ? KeyPair<D>(d, D::Keys(), *key) : nullptr;
+}
+template <class D> const std::string* TextByName(const D& d, std::string_view name) {
+    const std::optional<IniKey> key = FindIniKey(name);
+    return key ? WorkingKeyText<D>(d, D::Keys(), *key) : nullptr;
+}
+
+} // namespace
+
 CSettingPair* WorkingPair(CAdcLogicalDevice& device, std::string_view key) {
-    return FindAdcPair(device, key);
+    return PairByName(device, key);
 }
 CSettingPair* WorkingPair(CDacLogicalDevice& device, std::string_view key) {
-    return FindDacPair(device, key);
+    return PairByName(device, key);
 }
 CSettingPair* WorkingPair(CDioLogicalDevice& device, std::string_view key) {
-    return FindDioPair(device, key);
+    return PairByName(device, key);
 }
 CSettingPair* WorkingPair(CCtrLogicalDevice& device, std::string_view key) {
-    return FindCtrPair(device, key);
+    return PairByName(device, key);
 }
 
 const std::string* WorkingText(const CAdcLogicalDevice& device, std::string_view key) {
-    if (const CSettingPair* pair = FindAdcPair(device, key)) return &pair->working;
-    return HeldOnce(device, key);
+    return TextByName(device, key);
 }
 const std::string* WorkingText(const CDacLogicalDevice& device, std::string_view key) {
-    if (const CSettingPair* pair = FindDacPair(device, key)) return &pair->working;
-    return HeldOnce(device, key);
+    return TextByName(device, key);
 }
 const std::string* WorkingText(const CDioLogicalDevice& device, std::string_view key) {
-    if (const CSettingPair* pair = FindDioPair(device, key)) return &pair->working;
-    return HeldOnce(device, key);
+    return TextByName(device, key);
 }
 const std::string* WorkingText(const CCtrLogicalDevice& device, std::string_view key) {
-    if (const CSettingPair* pair = FindCtrPair(device, key)) return &pair->working;
-    return HeldOnce(device, key);
+    return TextByName(device, key);
 }
 
 } // namespace vcfg

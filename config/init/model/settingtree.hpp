@@ -17,9 +17,6 @@
 
 namespace vcfg {
 
-// The five kinds, in the order the tree and the set take them.
-enum class DeviceKind { Adc, Dac, Din, Dot, Ctr };
-
 // The item text of an analog-input channel list: at most the first 8 channels, each with its
 // gain in parentheses while the gain list has one at that position, joined by ",", and "..."
 // once 8 entries were taken (also when there are exactly 8).
@@ -36,6 +33,12 @@ struct CSettingItem {
 
     unsigned ItemData() const { return kInitItemBase + tag; }
 };
+
+// The setting items of a device of kind (the digital device serves both digital kinds).
+std::vector<CSettingItem> SettingItemsOf(const CAdcLogicalDevice& device, DeviceKind kind);
+std::vector<CSettingItem> SettingItemsOf(const CDacLogicalDevice& device, DeviceKind kind);
+std::vector<CSettingItem> SettingItemsOf(const CDioLogicalDevice& device, DeviceKind kind);
+std::vector<CSettingItem> SettingItemsOf(const CCtrLogicalDevice& device, DeviceKind kind);
 
 // The setting items of a device, in the order its builder adds them.
 std::vector<CSettingItem> AdcSettingItems(const CAdcLogicalDevice& device);

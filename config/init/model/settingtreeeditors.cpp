@@ -1,9 +1,11 @@
 #include "settingtreeeditors.hpp"
 
+#include <span>
 #include <string_view>
 
 #include "boardnode.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
+#include "devicekeyops.hpp"
 #include "resources.hpp"
 #include "vorn/cfgtext.h"
 
@@ -82,42 +84,22 @@ constexpr unsigned KindBit(DeviceKind kind) {
     return 1u << static_cast<unsigned>(kind);
 }
 
-// A member of the device's capabilities by its key name, of Type (a choice list or a value);
-// null when the capabilities (or their class) have no such member.
-#define VCFG_CAPS_MEMBER(device, name, Type)                                                       \
-    CapsMember<Type>((device).m_pCaps, [](const auto& caps) -> const Type* {                       \
-        if constexpr (requires { caps.name; })                                                     \
-            return &caps.name;                                                                     \
-        else                                                                                       \
-            return nullptr;                                                                        \
-    })
-#define VCFG_SEL(device, name) VCFG_CAPS_MEMBER(device, name, CCapsList)
-#define VCFG_VALUE(device, name) VCFG_CAPS_MEMBER(device, name, CCapsValue)
-
-template <class Type, class Caps, class Pick> const Type* CapsMember(const Caps* caps, Pick pick) {
-    return caps ? pick(*caps) : nullptr;
-}
-
 // The working value of key ("" for a setting the device lacks).
-template <class D> std::string Get(const D& d, std::string_view key) {
-    const std::string* text = WorkingText(d, key);
+template <class D> std::string Get(const D& d, IniKey key) {
+    const std::string* text = WorkingKeyText<D>(d, D::Keys(), key);
     return text ? *text : std::string();
-}
-
-template <class D> int Checked(const D& d, std::string_view key) {
-    return IsCheckedValue(Get(d, key));
 }
 
 // Writes value into the working value of key, unless that is "NotSupported" (the user string
 // is written whatever it holds), and shows it in the setting's item when there is one.
 template <class D>
-void Put(D& d, std::string_view key, const std::string& value, CSettingDialogs& dialogs,
+void Put(D& d, IniKey key, const std::string& value, CSettingDialogs& dialogs,
          bool always = false) {
-    CSettingPair* pair = WorkingPair(d, key);
+    CSettingPair* pair = KeyPair<D>(d, D::Keys(), key);
     if (!pair || (!always && pair->working == kNotSupported)) return;
     pair->working = value;
-    if (TreeItemHandle item = d.m_tree.Setting(std::string(key)))
-        dialogs.SetItemText(item, KeyText(key, value));
+    if (TreeItemHandle item = d.m_tree.Setting(KeyName(key)))
+        dialogs.SetItemText(item, KeyText(KeyName(key), value));
 }
 
 template <class D> int ProductCodeOf(const D& d) {
@@ -127,221 +109,135 @@ template <class D> int ProductCodeOf(const D& d) {
         return BoardProductCode(d.m_pBoard);
 }
 
-// Loads, runs and writes back the field dialog of editor e.
-template <class D> void RunFieldDialog(D& d, SettingEditor e, CSettingDialogs& dlg) {
-    auto run = [&] { return dlg.Run(e) == 1; };
-    auto put = [&](std::string_view key, const std::string& value) { Put(d, key, value, dlg); };
-    auto putCheck = [&](std::string_view key, int checked) { put(key, CheckedValue(checked)); };
-    switch (e) {
-    case E::LdsString:
-        dlg.LdsStringText() = d.LdsString.working;
-        if (run()) Put(d, "LdsString", dlg.LdsStringText(), dlg, true);
-        break;
-    case E::ErrorControl: {
-        CErrorControlData& v = dlg.ErrorControl();
-        v.m_bLogErrors = Checked(d, "ErrorLogging");
-        v.m_bErrOnReinit = Checked(d, "ErrOnReinitRunning");
-        v.m_bErrOnRelease = Checked(d, "ErrOnReleaseRunning");
-        if (!run()) break;
-        putCheck("ErrOnReinitRunning", v.m_bErrOnReinit);
-        putCheck("ErrOnReleaseRunning", v.m_bErrOnRelease);
-        putCheck("ErrorLogging", v.m_bLogErrors);
-        break;
-    }
-    case E::BufferConfig: {
-        CBufferConfigData& v = dlg.BufferConfig();
-        v.m_pNotifySel = VCFG_SEL(d, BufferNotificationMethodSel);
-        v.m_strNotifyMethod = Get(d, "BufferNotificationMethod");
-        v.m_strNumOfBuffers = Get(d, "NumOfBuffers");
-        v.m_strBufferSize = Get(d, "BufferSize");
-        v.m_bAutoInit = Checked(d, "AutoInitBuffers");
-        v.m_bErrOnOverrun = Checked(d, "ErrOnBuffOverrun");
-        // Kinds without packed data show the box unchecked and disabled.
-        v.m_bPackedData = Checked(d, "PackedData");
-        v.m_bPackedOffered = WorkingPair(d, "PackedData") && !IsNotSupported(Get(d, "PackedData"));
-        v.m_numOfBuffersRule = BufferRule(VCFG_VALUE(d, MinBuffers), VCFG_VALUE(d, MaxBuffers));
-        v.m_bufferSizeRule = BufferRule(VCFG_VALUE(d, MinBufferSize), VCFG_VALUE(d, MaxBufferSize));
-        if (!run()) break;
-        putCheck("AutoInitBuffers", v.m_bAutoInit);
-        putCheck("PackedData", v.m_bPackedData);
-        put("NumOfBuffers", v.m_strNumOfBuffers);
-        put("BufferSize", v.m_strBufferSize);
-        put("BufferNotificationMethod", v.m_strNotifyMethod);
-        putCheck("ErrOnBuffOverrun", v.m_bErrOnOverrun);
-        break;
-    }
-    case E::DataTransfer:
-    case E::Gate: {
-        const bool transfer = e == E::DataTransfer;
-        CTwoChoiceData& v = transfer ? dlg.DataTransfer() : dlg.Gate();
-        const std::string_view first = transfer ? "DataTransferMethod" : "GateSource";
-        const std::string_view second = transfer ? "CycleMode" : "GateSrcLevel";
-        v.m_pFirstSel = transfer ? VCFG_SEL(d, DataTransferMethodSel) : VCFG_SEL(d, GateSrcSel);
-        v.m_pSecondSel = transfer ? VCFG_SEL(d, CycleModeSel) : VCFG_SEL(d, GateSrcLevelSel);
-        v.m_strFirst = Get(d, first);
-        v.m_strSecond = Get(d, second);
-        if (!run()) break;
-        put(first, v.m_strFirst);
-        put(second, v.m_strSecond);
-        break;
-    }
-    case E::DmaChannel:
-    case E::InterruptLevel:
-    case E::InputConfig:
-    case E::OutputConfig: {
-        struct One {
-            COneChoiceData& data;
-            const CCapsList* sel;
-            std::string_view key;
-        };
-        One one = e == E::DmaChannel ? One{dlg.DmaChannel(), VCFG_SEL(d, DmaChanSel), "DmaChannel"}
-                  : e == E::InterruptLevel
-                      ? One{dlg.InterruptLevel(), VCFG_SEL(d, IrqLevelSel), "InterruptLevel"}
-                  : e == E::InputConfig
-                      ? One{dlg.InputConfig(), VCFG_SEL(d, InputConfigSel), "InputConfig"}
-                      : One{dlg.OutputConfig(), VCFG_SEL(d, OutputConfigSel), "OutputConfig"};
-        one.data.m_pSel = one.sel;
-        one.data.m_strValue = Get(d, one.key);
-        if (run()) put(one.key, one.data.m_strValue);
-        break;
-    }
-    case E::DataRange: {
-        CDataRangeData& v = dlg.DataRange();
-        v.m_pDataCodeSel = VCFG_SEL(d, DataCodeSel);
-        v.m_pDataOffsetSel = VCFG_SEL(d, DataOffsetSel);
-        v.m_pDataRangeSel = VCFG_SEL(d, DataRangeSel);
-        v.m_strDataCode = Get(d, "DataCode");
-        v.m_strDataOffset = Get(d, "DataOffset");
-        v.m_strDataRange = Get(d, "DataRange");
-        if (!run()) break;
-        put("DataCode", v.m_strDataCode);
-        put("DataOffset", v.m_strDataOffset);
-        put("DataRange", v.m_strDataRange);
-        break;
-    }
-    case E::Clock: {
-        CClockData& v = dlg.Clock();
-        v.m_pClockOutputSel = VCFG_SEL(d, ClockOutputSel);
-        v.m_pClockModeSel = VCFG_SEL(d, ClockModeSel);
-        v.m_pClockSourceSel = VCFG_SEL(d, ClockSourceSel);
-        v.m_pClockSourceSignalSel = VCFG_SEL(d, ClockSourceSignalSel);
-        v.m_strClockOutput = Get(d, "ClockOutput");
-        v.m_strClockMode = Get(d, "ClockMode");
-        v.m_strClockSource = Get(d, "ClockSource");
-        v.m_strClockSourceSignal = Get(d, "ClockSourceSignal");
-        v.m_strRateUnits = Get(d, "ClockingRateUnits");
-        v.m_strClockingRate = Get(d, "ClockingRate");
-        v.m_nProductCode = ProductCodeOf(d);
-        v.m_rateRule =
-            HertzRule(VCFG_VALUE(d, MinClockingRateHz), VCFG_VALUE(d, MaxClockingRateHz));
-        if (!run()) break;
-        put("ClockOutput", v.m_strClockOutput);
-        put("ClockMode", v.m_strClockMode);
-        put("ClockSource", v.m_strClockSource);
-        put("ClockSourceSignal", v.m_strClockSourceSignal);
-        put("ClockingRateUnits", v.m_strRateUnits);
-        put("ClockingRate", v.m_strClockingRate);
-        break;
-    }
-    case E::Trigger: {
-        CTriggerData& v = dlg.Trigger();
-        v.m_pTrigOutputSel = VCFG_SEL(d, TrigOutputSel);
-        v.m_pTrigModeSel = VCFG_SEL(d, TrigModeSel);
-        v.m_pTrigSrcSel = VCFG_SEL(d, TrigSrcSel);
-        v.m_pTrigSrcSignalSel = VCFG_SEL(d, TrigSrcSignalSel);
-        v.m_strTrigOutput = Get(d, "TrigOutput");
-        v.m_strTrigMode = Get(d, "TrigMode");
-        v.m_strTrigSource = Get(d, "TrigSource");
-        v.m_strTrigSrcSignal = Get(d, "TrigSrcSignal");
-        v.m_strRateUnits = Get(d, "TrigRateUnits");
-        v.m_bErrOnOverrun = Checked(d, "ErrOnTriggerOverrun");
-        v.m_strTrigRate = Get(d, "TrigRate");
-        // The digital kinds have no post-sample count: the edit shows nothing and is disabled.
-        v.m_strPostSamples = Get(d, "PostSampleCounts");
-        v.m_bPostSamplesOffered = WorkingPair(d, "PostSampleCounts") != nullptr;
-        v.m_rateRule = HertzRule(VCFG_VALUE(d, MinTrigRate), VCFG_VALUE(d, MaxTrigRate));
-        v.m_postSamplesRule =
-            WholeRule(VCFG_VALUE(d, MinPostSampleCounts), VCFG_VALUE(d, MaxPostSampleCounts));
-        if (!run()) break;
-        put("TrigOutput", v.m_strTrigOutput);
-        put("TrigMode", v.m_strTrigMode);
-        put("TrigSource", v.m_strTrigSource);
-        put("TrigSrcSignal", v.m_strTrigSrcSignal);
-        put("TrigRateUnits", v.m_strRateUnits);
-        put("TrigRate", v.m_strTrigRate);
-        put("PostSampleCounts", v.m_strPostSamples);
-        putCheck("ErrOnTriggerOverrun", v.m_bErrOnOverrun);
-        break;
-    }
-    case E::Burst: {
-        CBurstData& v = dlg.Burst();
-        v.m_pBurstModeSel = VCFG_SEL(d, BurstModeSel);
-        v.m_strBurstMode = Get(d, "BurstMode");
-        v.m_strRateUnits = Get(d, "BurstRateUnits");
-        v.m_strBurstRate = Get(d, "BurstClkRate");
-        v.m_strBurstLength = Get(d, "BurstLength");
-        v.m_rateRule = HertzRule(VCFG_VALUE(d, MinBurstClkRate), VCFG_VALUE(d, MaxBurstClkRate));
-        v.m_lengthRule = WholeRule(VCFG_VALUE(d, MinBurstLength), VCFG_VALUE(d, MaxBurstLength));
-        if (!run()) break;
-        put("BurstMode", v.m_strBurstMode);
-        put("BurstRateUnits", v.m_strRateUnits);
-        put("BurstClkRate", v.m_strBurstRate);
-        put("BurstLength", v.m_strBurstLength);
-        break;
-    }
-    case E::Filter: {
-        CFilterData& v = dlg.Filter();
-        v.m_pFilterTypeSel = VCFG_SEL(d, FilterTypeSel);
-        v.m_strFilterType = Get(d, "FilterType");
-        v.m_strFilterFreq = Get(d, "FilterFreq");
-        v.m_freqRule = HertzRule(VCFG_VALUE(d, MinFilterFreqHz), VCFG_VALUE(d, MaxFilterFreqHz));
-        if (!run()) break;
-        put("FilterType", v.m_strFilterType);
-        put("FilterFreq", v.m_strFilterFreq);
-        break;
-    }
-    case E::CounterParams: {
-        CCounterParamsData& v = dlg.CounterParams();
-        v.m_pCounterModeSel = VCFG_SEL(d, CounterModeSel);
-        v.m_strCounterMode = Get(d, "CounterMode");
-        v.m_strRateUnits = Get(d, "CounterRateUnits");
-        if (!run()) break;
-        put("CounterMode", v.m_strCounterMode);
-        put("CounterRateUnits", v.m_strRateUnits);
-        break;
-    }
-    default:
-        break;
+// The numbers a field of key takes: the form of kind, within the limits the device's key
+// table gives the key (none for a key the device lacks).
+template <class D> CNumberRule RuleOf(const D& d, IniKey key, FieldKind kind) {
+    const auto* k = FindKey(D::Keys(), key);
+    const CCapsValue* lo = k && k->lo ? &(d.m_pCaps->*k->lo) : nullptr;
+    const CCapsValue* hi = k && k->hi ? &(d.m_pCaps->*k->hi) : nullptr;
+    return kind == FieldKind::Hertz   ? HertzRule(lo, hi)
+           : kind == FieldKind::Whole ? WholeRule(lo, hi)
+                                      : BufferRule(lo, hi);
+}
+
+// Loads one field of v from the device.
+template <class D, class Data> void LoadField(const D& d, Data& v, const FieldSpec<Data>& f) {
+    const auto* k = FindKey(D::Keys(), f.key);
+    const CSettingPair* pair = k && k->pair ? &(d.*k->pair) : nullptr;
+    switch (f.kind) {
+    case FieldKind::Choice:
+        v.*f.sel = k && k->list ? &(d.m_pCaps->*k->list) : nullptr;
+        v.*f.text = Get(d, f.key);
+        return;
+    case FieldKind::Check:
+        v.*f.flag = IsCheckedValue(Get(d, f.key));
+        return;
+    case FieldKind::Text:
+        v.*f.text = Get(d, f.key);
+        return;
+    case FieldKind::Hertz:
+    case FieldKind::Whole:
+    case FieldKind::Buffer:
+        v.*f.text = Get(d, f.key);
+        v.*f.rule = RuleOf(d, f.key, f.kind);
+        return;
+    case FieldKind::HeldInput:
+        v.*f.flag = pair != nullptr;
+        return;
+    case FieldKind::OfferedInput:
+        v.*f.flag = pair && !IsNotSupported(pair->working);
+        return;
+    case FieldKind::ProductInput:
+        v.*f.flag = ProductCodeOf(d);
+        return;
     }
 }
 
-#undef VCFG_SEL
-#undef VCFG_VALUE
-#undef VCFG_CAPS_MEMBER
+// Loads every field of the dialog of editor e, runs it and writes the fields back on OK.
+template <class D, class Data>
+void RunFields(D& d, SettingEditor e, Data& v, std::span<const FieldSpec<Data>> fields,
+               CSettingDialogs& dlg) {
+    for (const FieldSpec<Data>& f : fields)
+        LoadField(d, v, f);
+    if (dlg.Run(e) != 1) return;
+    for (const FieldSpec<Data>& f : fields) {
+        if (f.kind == FieldKind::Check) Put(d, f.key, CheckedValue(v.*f.flag), dlg);
+        if (f.text) Put(d, f.key, v.*f.text, dlg);
+    }
+}
+
+// Loads, runs and writes back the field dialog of editor e.
+template <class D> void RunFieldDialog(D& d, SettingEditor e, CSettingDialogs& dlg) {
+    switch (e) {
+    case E::LdsString:
+        dlg.LdsStringText() = d.LdsString.working;
+        if (dlg.Run(e) == 1) Put(d, IniKey::LdsString, dlg.LdsStringText(), dlg, true);
+        return;
+    case E::ErrorControl:
+        return RunFields<D, CErrorControlData>(d, e, dlg.ErrorControl(), kErrorControlFields, dlg);
+    case E::BufferConfig:
+        return RunFields<D, CBufferConfigData>(d, e, dlg.BufferConfig(), kBufferConfigFields, dlg);
+    case E::DataTransfer:
+        return RunFields<D, CTwoChoiceData>(
+            d, e, dlg.DataTransfer(),
+            kTwoChoiceFields<IniKey::DataTransferMethod, IniKey::CycleMode>, dlg);
+    case E::Gate:
+        return RunFields<D, CTwoChoiceData>(
+            d, e, dlg.Gate(), kTwoChoiceFields<IniKey::GateSource, IniKey::GateSrcLevel>, dlg);
+    case E::DmaChannel:
+        return RunFields<D, COneChoiceData>(d, e, dlg.DmaChannel(),
+                                            kOneChoiceFields<IniKey::DmaChannel>, dlg);
+    case E::InterruptLevel:
+        return RunFields<D, COneChoiceData>(d, e, dlg.InterruptLevel(),
+                                            kOneChoiceFields<IniKey::InterruptLevel>, dlg);
+    case E::InputConfig:
+        return RunFields<D, COneChoiceData>(d, e, dlg.InputConfig(),
+                                            kOneChoiceFields<IniKey::InputConfig>, dlg);
+    case E::OutputConfig:
+        return RunFields<D, COneChoiceData>(d, e, dlg.OutputConfig(),
+                                            kOneChoiceFields<IniKey::OutputConfig>, dlg);
+    case E::DataRange:
+        return RunFields<D, CDataRangeData>(d, e, dlg.DataRange(), kDataRangeFields, dlg);
+    case E::Clock:
+        return RunFields<D, CClockData>(d, e, dlg.Clock(), kClockFields, dlg);
+    case E::Trigger:
+        return RunFields<D, CTriggerData>(d, e, dlg.Trigger(), kTriggerFields, dlg);
+    case E::Burst:
+        return RunFields<D, CBurstData>(d, e, dlg.Burst(), kBurstFields, dlg);
+    case E::Filter:
+        return RunFields<D, CFilterData>(d, e, dlg.Filter(), kFilterFields, dlg);
+    case E::CounterParams:
+        return RunFields<D, CCounterParamsData>(d, e, dlg.CounterParams(), kCounterParamsFields,
+                                                dlg);
+    default:
+        return;
+    }
+}
 
 template <class D>
-int EditSetting(D& d, DeviceKind kind, unsigned itemData, CSettingDialogs& dialogs) {
+int EditKindSetting(D& d, DeviceKind kind, unsigned itemData, CSettingDialogs& dialogs) {
     const SettingEditor editor = EditorOf(kind, itemData - kInitItemBase);
     switch (editor) {
     case E::None:
         break;
     case E::ChannelRangeNote:
-        Message(LoadString(57612), MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(LoadString(57612), Buttons::Ok, Icon::Warning);
         break;
     case E::ChannelList:
     case E::ExpansionPanels:
         if constexpr (std::is_same_v<D, CAdcLogicalDevice>) {
             if (editor == E::ChannelList) {
                 if (dialogs.RunChannelList(d) != 1) break;
-                if (TreeItemHandle item = d.m_tree.Setting("ChannelList"))
-                    dialogs.SetItemText(
-                        item, KeyText("ChannelList", FormatChannelList(d.ChannelList.working,
-                                                                       d.GainList.working)));
+                const char* key = KeyName(IniKey::ChannelList);
+                if (TreeItemHandle item = d.m_tree.Setting(key))
+                    dialogs.SetItemText(item, KeyText(key, FormatChannelList(d.ChannelList.working,
+                                                                             d.GainList.working)));
             } else {
                 if (dialogs.RunExpansionPanels(d) != 1 || d.ExpansionPanel.working.empty()) break;
-                if (TreeItemHandle item = d.m_tree.Setting("ExpansionPanel"))
-                    dialogs.SetItemText(item, KeyText("ExpansionPanel",
-                                                      FormatStringList(d.ExpansionPanel.working)));
+                const char* key = KeyName(IniKey::ExpansionPanel);
+                if (TreeItemHandle item = d.m_tree.Setting(key))
+                    dialogs.SetItemText(item,
+                                        KeyText(key, FormatStringList(d.ExpansionPanel.working)));
             }
         }
         break;
@@ -358,6 +254,23 @@ SettingEditor EditorOf(DeviceKind kind, unsigned tag) {
     for (const EditorRow& row : kEditors)
         if (row.tag == tag) return (row.kinds & KindBit(kind)) ? row.editor : E::None;
     return E::None;
+}
+
+int EditSetting(CAdcLogicalDevice& device, DeviceKind kind, unsigned itemData,
+                CSettingDialogs& dialogs) {
+    return EditKindSetting(device, kind, itemData, dialogs);
+}
+int EditSetting(CDacLogicalDevice& device, DeviceKind kind, unsigned itemData,
+                CSettingDialogs& dialogs) {
+    return EditKindSetting(device, kind, itemData, dialogs);
+}
+int EditSetting(CDioLogicalDevice& device, DeviceKind kind, unsigned itemData,
+                CSettingDialogs& dialogs) {
+    return EditKindSetting(device, kind, itemData, dialogs);
+}
+int EditSetting(CCtrLogicalDevice& device, DeviceKind kind, unsigned itemData,
+                CSettingDialogs& dialogs) {
+    return EditKindSetting(device, kind, itemData, dialogs);
 }
 
 int EditAdcSetting(CAdcLogicalDevice& device, unsigned itemData, CSettingDialogs& dialogs) {

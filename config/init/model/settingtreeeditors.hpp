@@ -10,9 +10,9 @@
 
 #include <string>
 
+#include "configtext.hpp"
 #include "settingsdlgdata.hpp"
 #include "settingtree.hpp"
-#include "shelltext.hpp"
 
 namespace vcfg {
 
@@ -73,7 +73,17 @@ class CSettingDialogs {
     virtual void SetItemText(TreeItemHandle item, const std::string& text) = 0;
 };
 
-// Serve a double-click on the item with itemData (0x80660c00 + tag) of device; 1.
+// Serve a double-click on the item with itemData (0x80660c00 + tag) of a device of kind (the
+// digital device serves both digital kinds); 1.
+int EditSetting(CAdcLogicalDevice& device, DeviceKind kind, unsigned itemData,
+                CSettingDialogs& dialogs);
+int EditSetting(CDacLogicalDevice& device, DeviceKind kind, unsigned itemData,
+                CSettingDialogs& dialogs);
+int EditSetting(CDioLogicalDevice& device, DeviceKind kind, unsigned itemData,
+                CSettingDialogs& dialogs);
+int EditSetting(CCtrLogicalDevice& device, DeviceKind kind, unsigned itemData,
+                CSettingDialogs& dialogs);
+// The same for each kind.
 int EditAdcSetting(CAdcLogicalDevice& device, unsigned itemData, CSettingDialogs& dialogs);
 int EditDacSetting(CDacLogicalDevice& device, unsigned itemData, CSettingDialogs& dialogs);
 int EditDinSetting(CDioLogicalDevice& device, unsigned itemData, CSettingDialogs& dialogs);

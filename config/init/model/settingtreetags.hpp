@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "inikeys.hpp"
+
 namespace vcfg {
 
 inline constexpr unsigned kInitItemBase = 0x80660c00u;
@@ -80,9 +82,10 @@ enum SettingTag : unsigned { VCFG_SETTING_TAGS(VCFG_SETTING_TAG_ENUM) };
 struct SettingTagRow {
     const char* key;
     unsigned tag;
+    IniKey iniKey;
 };
 
-#define VCFG_SETTING_TAG_ROW(key, tag) {#key, tag},
+#define VCFG_SETTING_TAG_ROW(key, tag) {#key, tag, IniKey::key},
 inline constexpr SettingTagRow kSettingTags[] = {VCFG_SETTING_TAGS(VCFG_SETTING_TAG_ROW)};
 #undef VCFG_SETTING_TAG_ROW
 
@@ -95,6 +98,13 @@ constexpr std::string_view SettingKeyOf(unsigned tag) {
 constexpr unsigned SettingTagOf(std::string_view key) {
     for (const SettingTagRow& row : kSettingTags)
         if (row.key == key) return row.tag;
+    return 0;
+}
+
+// The tag of a key (0 for none).
+constexpr unsigned TagOf(IniKey key) {
+    for (const SettingTagRow& row : kSettingTags)
+        if (row.iniKey == key) return row.tag;
     return 0;
 }
 

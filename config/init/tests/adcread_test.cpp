@@ -14,24 +14,24 @@ using namespace vcfg;
 
 class AdcReadTest : public vcinit::InitTest {
   protected:
-    void SetUp() override { ASSERT_EQ(caps_.Read(RichCaps()), 1); }
+    void SetUp() override { ASSERT_EQ(m_caps.Read(RichCaps()), 1); }
 
     // A device with its defaults, then read from a section holding lines.
     std::unique_ptr<CAdcLogicalDevice> ReadDevice(const std::string& lines,
                                                   const CAdcCaps* caps = nullptr) {
-        const CAdcCaps* c = caps ? caps : caps_.m_adc[0].get();
+        const CAdcCaps* c = caps ? caps : m_caps.m_adc[0].get();
         auto d = std::make_unique<CAdcLogicalDevice>(c);
-        file_ = Write("board.ini", "[S]\n" + lines);
-        EXPECT_EQ(d->ReadSection(c, file_, "S"), 1);
+        m_strFile = Write("board.ini", "[S]\n" + lines);
+        EXPECT_EQ(d->ReadSection(c, m_strFile, "S"), 1);
         return d;
     }
 
-    CBoardCaps caps_;
-    std::string file_;
+    CBoardCaps m_caps;
+    std::string m_strFile;
 };
 
 TEST_F(AdcReadTest, DefaultsFromTheCapabilities) {
-    CAdcLogicalDevice d(caps_.m_adc[0].get());
+    CAdcLogicalDevice d(m_caps.m_adc[0].get());
     struct Case {
         CSettingPair CAdcLogicalDevice::*setting;
         const char* value;
@@ -199,11 +199,11 @@ TEST_F(AdcReadTest, ChannelListWithGains) {
     }
 
     auto d = ReadDevice("");
-    EXPECT_EQ(d->ReadChannelList(nullptr, "S", file_), 0);
-    file_ = Write("board.ini", "[S]\nChannelList0=1(1)\n");
-    EXPECT_EQ(d->ReadChannelList(nullptr, "S", file_), 1);
-    file_ = Write("board.ini", "[S]\nChannelList0=1(1\n");
-    EXPECT_EQ(d->ReadChannelList(nullptr, "S", file_), -1);
+    EXPECT_EQ(d->ReadChannelList(nullptr, "S", m_strFile), 0);
+    m_strFile = Write("board.ini", "[S]\nChannelList0=1(1)\n");
+    EXPECT_EQ(d->ReadChannelList(nullptr, "S", m_strFile), 1);
+    m_strFile = Write("board.ini", "[S]\nChannelList0=1(1\n");
+    EXPECT_EQ(d->ReadChannelList(nullptr, "S", m_strFile), -1);
 
     // With gains each entry takes two items: 128 entries at most.
     std::string lines;
@@ -279,8 +279,8 @@ TEST_F(AdcReadTest, PerChannelListsAndPanelGains) {
     EXPECT_EQ(d->ChannelTypeList.channels.committed, CStringList{"0"});
     EXPECT_EQ(d->ChannelTypeList.values.committed, CStringList{"HLi"});
     EXPECT_TRUE(d->ChannelTypeList.values.working.empty());
-    EXPECT_EQ(d->ReadChannelTypeList(nullptr, "S", file_), -1);
-    EXPECT_EQ(d->ReadPanelFixedGainList(nullptr, "S", file_), -1);
+    EXPECT_EQ(d->ReadChannelTypeList(nullptr, "S", m_strFile), -1);
+    EXPECT_EQ(d->ReadPanelFixedGainList(nullptr, "S", m_strFile), -1);
 }
 
 // What a device writes, read back into a fresh device, is written the same again.

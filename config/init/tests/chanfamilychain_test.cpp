@@ -74,13 +74,13 @@ TEST_F(ChainTest, MakingTheSwitchablePanelDifferentialRenumbersTheNextPanel) {
     EXPECT_TRUE(grid(2, 3).readOnly);
     grid.SetCellText(3, 1, "10");
 
-    prompts.Answer(kIdNo);
+    prompts.Reply(Answer::No);
     handler->SetInputConfig(0, std::string("DIFFERENTIAL"));
     EXPECT_EQ(Messages(), Strings{kRemoveMsg});
     EXPECT_EQ(grid.Channels(), (Strings{"3", "20", "35", "47"}));
 
     prompts.Clear();
-    prompts.Answer(kIdYes);
+    prompts.Reply(Answer::Yes);
     handler->SetInputConfig(0, std::string("DIFFERENTIAL"));
     EXPECT_EQ(grid.Channels(), (Strings{"3", "19", "31"}));
     EXPECT_EQ(grid(1, 0).text, "-");

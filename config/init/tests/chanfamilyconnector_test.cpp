@@ -87,13 +87,13 @@ TEST_F(ConnectorTest, MakingAPairDifferentialAndSingleEndedAgain) {
     EXPECT_EQ(grid5(0, 4).text, "BIPOLAR");
     EXPECT_FALSE(grid5(0, 4).readOnly);
 
-    prompts.Answer(kIdCancel);
+    prompts.Reply(Answer::Cancel);
     handler->SetInputConfig(0, std::string("DIFFERENTIAL"));
     EXPECT_EQ(Messages(), Strings{kPairMsg5});
     EXPECT_EQ(grid5.Channels(), (Strings{"4", "5", "6", "5"}));
 
     prompts.Clear();
-    prompts.Answer(kIdOk);
+    prompts.Reply(Answer::Ok);
     handler->SetInputConfig(0, std::string("DIFFERENTIAL"));
     EXPECT_EQ(Messages(), Strings{kPairMsg5});
     EXPECT_EQ(grid5.Channels(), (Strings{"4", "6"}));

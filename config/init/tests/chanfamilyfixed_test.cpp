@@ -51,14 +51,14 @@ TEST_F(TermBoardTest, ThermocoupleRowsAndTheSwitchToDifferential) {
     EXPECT_TRUE(grid(20, 3).readOnly);
 
     // No: nothing changes.
-    prompts.Answer(kIdNo);
+    prompts.Reply(Answer::No);
     handler->SetInputConfig(20, std::string("DIFFERENTIAL"));
     EXPECT_EQ(Messages(), Strings{kRemoveMsg});
     EXPECT_EQ(grid.Channels(), Range(0, 29));
     EXPECT_EQ(handler->InputConfig(), "SINGLE_ENDED");
 
     prompts.Clear();
-    prompts.Answer(kIdYes);
+    prompts.Reply(Answer::Yes);
     handler->SetInputConfig(20, std::string("DIFFERENTIAL"));
     EXPECT_EQ(Messages(), Strings{kRemoveMsg});
     EXPECT_EQ(grid.Channels(), Range(0, 22));
@@ -122,7 +122,7 @@ TEST_F(TermBoardTest, OtherTerminalBoardsKeepTheirThermocoupleList) {
     device->TcList.values.working = {"T"};
     SetList({"1", "9"});
     auto handler = Attach(grid);
-    prompts.Answer(kIdYes);
+    prompts.Reply(Answer::Yes);
     handler->SetInputConfig(0, std::string("DIFFERENTIAL"));
     EXPECT_EQ(grid.Channels(), Strings{"1"});
     handler->SaveRows();
@@ -148,7 +148,7 @@ TEST_F(TermBoardTest, TheQuestionFollowsTheConfigurationThatIsLeft) {
         {"DIFFERENTIAL", "PSEUDO_DIFFERENTIAL", false},
     };
     for (const Case& c : cases) {
-        for (int answer : {kIdNo, kIdYes}) {
+        for (Answer answer : {Answer::No, Answer::Yes}) {
             Device(2, {"TB7500_16"});
             device->InputConfig.working = c.from;
             SetList({"1", "9"});
@@ -156,10 +156,10 @@ TEST_F(TermBoardTest, TheQuestionFollowsTheConfigurationThatIsLeft) {
             auto handler = Attach(g);
             const Strings before = g.Channels(); // differential drops 9 at load
             prompts.Clear();
-            prompts.Answer(answer);
+            prompts.Reply(answer);
             handler->SetInputConfig(0, std::string(c.to));
             EXPECT_EQ(Messages(), c.asked ? Strings{kRemoveMsg} : Strings{}) << c.from << c.to;
-            const bool changed = !c.asked || answer == kIdYes;
+            const bool changed = !c.asked || answer == Answer::Yes;
             EXPECT_EQ(handler->InputConfig(), changed ? c.to : c.from) << c.from << c.to;
             const bool removed = changed && std::string(c.to) == "DIFFERENTIAL";
             EXPECT_EQ(g.Channels(), removed ? Strings{"1"} : before);

@@ -92,7 +92,7 @@ TEST_F(DmaFamilyTest, DifferentialWithAPanelSkipsChannelsEightToFifteen) {
     Device(16, {"K6031HLEX"});
     SetList({"0", "9", "15", "20"});
     auto handler = Attach(grid);
-    prompts.Answer(kIdYes);
+    prompts.Reply(Answer::Yes);
     handler->SetInputConfig(0, std::string("DIFFERENTIAL"));
     EXPECT_EQ(Messages(), Strings{kRemoveMsg});
     EXPECT_EQ(grid.Channels(), (Strings{"0", "20"}));
@@ -109,7 +109,7 @@ TEST_F(DmaFamilyTest, InDmaModeTheSwitchKeepsTheRowsAPanelFollowsAndCopiesGains)
     SetList(Range(0, 11), Strings(12, "2"));
     auto handler = Attach(grid);
     grid.SetCellText(1, 1, "5");
-    prompts.Answer(kIdYes);
+    prompts.Reply(Answer::Yes);
     handler->SetInputConfig(0, std::string("DIFFERENTIAL"));
     EXPECT_EQ(grid.Channels(), Range(0, 11));
     EXPECT_EQ(grid(9, 1).text, "5");
@@ -125,7 +125,7 @@ TEST_F(DmaFamilyTest, InDmaModeTheSwitchRemovesTheChannelsTheBoardNoLongerHas) {
         SetList(Range(0, 11), Strings(12, "2"));
         MemoryGrid g;
         auto handler = Attach(g);
-        prompts.Answer(kIdYes);
+        prompts.Reply(Answer::Yes);
         handler->SetInputConfig(0, std::string("DIFFERENTIAL"));
         EXPECT_EQ(g.Channels(), Range(0, 7)) << code;
         handler->SaveRows();

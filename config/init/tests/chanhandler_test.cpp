@@ -130,12 +130,12 @@ TEST_F(HandlerBaseTest, ConfirmRemoveRangeAsksOnlyWhenARowIsInTheRange) {
     auto handler = Attach(grid);
     EXPECT_EQ(handler->ConfirmRemoveRange(10, 15), 1);
     EXPECT_TRUE(Messages().empty());
-    prompts.Answer(kIdYes).Answer(kIdNo);
+    prompts.Reply(Answer::Yes).Reply(Answer::No);
     EXPECT_EQ(handler->ConfirmRemoveRange(8, 15), 1);
     EXPECT_EQ(handler->ConfirmRemoveRange(9, 9), 0);
-    ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[0].text, kRemoveMsg);
-    EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNo);
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, kRemoveMsg);
+    EXPECT_EQ(prompts.shown[0].buttons, Buttons::YesNo);
 }
 
 TEST_F(HandlerBaseTest, ValidRangesAndPanelChannels) {

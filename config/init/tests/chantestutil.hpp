@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "adcdevice.hpp"
+#include "capslisttestutil.hpp"
 #include "channellisthandler.hpp"
 #include "channelrange.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
 
 namespace vctest {
 
@@ -25,12 +26,12 @@ class MemoryGrid : public vcfg::IChannelGrid {
         bool readOnly = false;
     };
 
-    explicit MemoryGrid(int columns = 4) : columns_(columns) {}
+    explicit MemoryGrid(int columns = 4) : m_nColumns(columns) {}
 
     int InsertRow(int row, const std::string& channel, bool readOnly) override {
         if (row < 0) return -1;
         const auto at = std::min<std::size_t>(static_cast<std::size_t>(row), rows.size());
-        std::vector<Cell> cells(static_cast<std::size_t>(columns_));
+        std::vector<Cell> cells(static_cast<std::size_t>(m_nColumns));
         cells[0] = {channel, readOnly};
         rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), cells);
         return static_cast<int>(at);
@@ -50,7 +51,7 @@ class MemoryGrid : public vcfg::IChannelGrid {
         return cell && cell->readOnly;
     }
     int GetRowCount() const override { return static_cast<int>(rows.size()); }
-    int GetColumnCount() const override { return columns_; }
+    int GetColumnCount() const override { return m_nColumns; }
     bool DeleteRow(int row) override {
         if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) return false;
         rows.erase(rows.begin() + row);
@@ -82,11 +83,11 @@ class MemoryGrid : public vcfg::IChannelGrid {
   private:
     Cell* At(int row, int column) {
         if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= rows.size() ||
-            column >= columns_)
+            column >= m_nColumns)
             return nullptr;
         return &rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     }
-    int columns_;
+    int m_nColumns;
 };
 
 class MemoryCombo : public vcfg::IChannelCombo {
@@ -136,15 +137,7 @@ struct PanelCombos {
 };
 
 inline void Labels(vcfg::CCapsList& list, std::initializer_list<const char*> labels) {
-    list.clear();
-    int code = 0;
-    for (const char* label : labels) {
-        auto entry = std::make_unique<vcfg::CCapsEntry>();
-        entry->m_kind = vcfg::CCapsEntry::kListElement;
-        entry->m_label = label;
-        entry->m_code = code++;
-        list.push_back(std::move(entry));
-    }
+    list = vcinit::CapsList(labels);
 }
 
 inline void Value(vcfg::CCapsValue& value, const char* text) {
@@ -225,7 +218,7 @@ class ChannelRulesTest : public ::testing::Test {
     int rangeRuns = 0;
 
   private:
-    vcfg::CPromptsScope scope_{&prompts};
+    vcfg::CPromptsScope m_scope{&prompts};
 };
 
 inline const char* const kInvalidMsg = "Invalid channel(s) removed from list";

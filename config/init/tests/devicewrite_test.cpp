@@ -8,6 +8,8 @@
 #include "caps.hpp"
 #include "inittestutil.hpp"
 #include "logicaldeviceset.hpp"
+#include "settingtree.hpp"
+#include "speckeys.hpp"
 
 namespace {
 
@@ -23,209 +25,65 @@ Keys KeyNames(const CIniSection& section) {
 
 class DeviceWriteTest : public vcinit::InitTest {
   protected:
-    void SetUp() override { ASSERT_EQ(caps_.Read(RichCaps()), 1); }
-    CBoardCaps caps_;
+    void SetUp() override { ASSERT_EQ(m_caps.Read(RichCaps()), 1); }
+    CBoardCaps m_caps;
 };
 
-#define VCFG_SET_WORKING(key) d.key.working = #key "-w";
+// The key names a section of kind ('A', 'O', 'D', 'C') holds in the file's order, as the
+// format gives them, with the list keys as the test below fills them: one key each, and
+// four of the 32 default panel channels of an analog output or digital device.
+Keys SpecKeyNames(char kind) {
+    Keys names;
+    for (const vspec::KeyRow& row : vspec::kKeys) {
+        if (!vspec::Writes(row, kind)) continue;
+        const std::string key(row.key);
+        const int keys = !row.list ? 0 : key == "PanelFixedGainList" && kind != 'A' ? 4 : 1;
+        if (keys == 0) names.push_back(key);
+        for (int n = 0; n < keys; ++n)
+            names.push_back(key + std::to_string(n));
+    }
+    return names;
+}
+
+// Every setting the device holds twice has its committed value equal to its working value,
+// or not.
+template <class Device> void ExpectPairsFollow(Device& d, char kind, bool committedEqualsWorking) {
+    for (const vspec::KeyRow& row : vspec::kKeys) {
+        if (!vspec::Writes(row, kind) || row.list || vspec::HeldOnce(row, kind)) continue;
+        const CSettingPair* pair = WorkingPair(d, row.key);
+        ASSERT_NE(pair, nullptr) << row.key;
+        EXPECT_EQ(pair->committed == pair->working, committedEqualsWorking) << row.key;
+    }
+}
 
 // Every setting of every kind given a value, so that every key the kind writes appears.
 TEST_F(DeviceWriteTest, EveryKindWritesItsKeysInTheFilesOrder) {
-    CAdcLogicalDevice adc(caps_.m_adc[0].get());
-    {
-        CAdcLogicalDevice& d = adc;
-        VCFG_ADC_PAIRS(VCFG_SET_WORKING)
-        d.ChannelInputConfigList.channels.working = {"0"};
-        d.ChannelInputConfigList.values.working = {"se"};
-        d.ChannelDataOffsetList = d.ChannelTypeList = d.TcList = d.ChannelInputConfigList;
-        d.PanelChannelList.working = {"16"};
-        d.PanelGainList.working = {"200"};
-        d.Commit();
-    }
-    EXPECT_EQ(KeyNames(adc.CollectSection("s")), (Keys{"BoardName",
-                                                       "BoardID",
-                                                       "DeviceType",
-                                                       "LdsString",
-                                                       "MinStartChan",
-                                                       "MaxEndChan",
-                                                       "ChannelList0",
-                                                       "ExpansionPanel0",
-                                                       "PanelFixedGainList0",
-                                                       "ChannelInputConfigList0",
-                                                       "ChannelDataOffsetList0",
-                                                       "ChannelTypeList0",
-                                                       "SignalPath",
-                                                       "InputConfig",
-                                                       "DataTransferMethod",
-                                                       "CycleMode",
-                                                       "DmaMode",
-                                                       "DmaChannel",
-                                                       "InterruptMode",
-                                                       "InterruptLevel",
-                                                       "ClockOutput",
-                                                       "ClockMode",
-                                                       "ClockSource",
-                                                       "ClockSourceSignal",
-                                                       "ClockingRateUnits",
-                                                       "ClockingRate",
-                                                       "BurstMode",
-                                                       "BurstLength",
-                                                       "BurstClkRate",
-                                                       "BurstRateUnits",
-                                                       "TrigOutput",
-                                                       "TrigMode",
-                                                       "TrigSource",
-                                                       "TrigSrcSignal",
-                                                       "TrigRate",
-                                                       "TrigRateUnits",
-                                                       "PostSampleCounts",
-                                                       "FilterType",
-                                                       "FilterFreq",
-                                                       "GateSource",
-                                                       "GateSrcLevel",
-                                                       "DataCode",
-                                                       "DataOffset",
-                                                       "InputSpan",
-                                                       "DataRange",
-                                                       "TcList0",
-                                                       "HandShake",
-                                                       "PortResolution",
-                                                       "PortMask",
-                                                       "ErrOnReinitRunning",
-                                                       "ErrorLogging",
-                                                       "ErrOnBuffOverrun",
-                                                       "ErrOnTriggerOverrun",
-                                                       "ErrOnReleaseRunning",
-                                                       "NumOfBuffers",
-                                                       "BufferSize",
-                                                       "AutoInitBuffers",
-                                                       "PackedData",
-                                                       "BufferNotificationMethod"}));
+    CAdcLogicalDevice adc(m_caps.m_adc[0].get());
+    vspec::SetEveryWorkingValue(adc, 'A');
+    adc.ChannelInputConfigList.channels.working = {"0"};
+    adc.ChannelInputConfigList.values.working = {"se"};
+    adc.ChannelDataOffsetList = adc.ChannelTypeList = adc.TcList = adc.ChannelInputConfigList;
+    adc.PanelChannelList.working = {"16"};
+    adc.PanelGainList.working = {"200"};
+    adc.Commit();
+    EXPECT_EQ(KeyNames(adc.CollectSection("s")), SpecKeyNames('A'));
 
-    CDacLogicalDevice dac(caps_.m_dac[0].get());
-    {
-        CDacLogicalDevice& d = dac;
-        VCFG_DAC_PAIRS(VCFG_SET_WORKING)
-        d.Commit();
-    }
-    EXPECT_EQ(KeyNames(dac.CollectSection("s")), (Keys{"BoardName",
-                                                       "BoardID",
-                                                       "DeviceType",
-                                                       "LdsString",
-                                                       "MinStartChan",
-                                                       "MaxEndChan",
-                                                       "ChannelList0",
-                                                       "ExpansionPanel0",
-                                                       "PanelFixedGainList0",
-                                                       "PanelFixedGainList1",
-                                                       "PanelFixedGainList2",
-                                                       "PanelFixedGainList3",
-                                                       "SignalPath",
-                                                       "OutputConfig",
-                                                       "DataTransferMethod",
-                                                       "CycleMode",
-                                                       "DmaMode",
-                                                       "DmaChannel",
-                                                       "InterruptMode",
-                                                       "InterruptLevel",
-                                                       "ClockOutput",
-                                                       "ClockMode",
-                                                       "ClockSource",
-                                                       "ClockSourceSignal",
-                                                       "ClockingRateUnits",
-                                                       "ClockingRate",
-                                                       "BurstMode",
-                                                       "BurstLength",
-                                                       "BurstClkRate",
-                                                       "BurstRateUnits",
-                                                       "TrigOutput",
-                                                       "TrigMode",
-                                                       "TrigSource",
-                                                       "TrigSrcSignal",
-                                                       "TrigRate",
-                                                       "TrigRateUnits",
-                                                       "PostSampleCounts",
-                                                       "GateSource",
-                                                       "GateSrcLevel",
-                                                       "DataCode",
-                                                       "DataOffset",
-                                                       "InputSpan",
-                                                       "DataRange",
-                                                       "HandShake",
-                                                       "PortResolution",
-                                                       "PortMask",
-                                                       "ErrOnReinitRunning",
-                                                       "ErrorLogging",
-                                                       "ErrOnBuffOverrun",
-                                                       "ErrOnTriggerOverrun",
-                                                       "ErrOnReleaseRunning",
-                                                       "NumOfBuffers",
-                                                       "BufferSize",
-                                                       "AutoInitBuffers",
-                                                       "PackedData",
-                                                       "BufferNotificationMethod"}));
+    CDacLogicalDevice dac(m_caps.m_dac[0].get());
+    vspec::SetEveryWorkingValue(dac, 'O');
+    dac.Commit();
+    EXPECT_EQ(KeyNames(dac.CollectSection("s")), SpecKeyNames('O'));
 
-    CDioLogicalDevice dio(caps_.m_din[0].get());
-    {
-        CDioLogicalDevice& d = dio;
-        VCFG_DIO_PAIRS(VCFG_SET_WORKING)
-        d.Commit();
-    }
-    EXPECT_EQ(KeyNames(dio.CollectSection("s")), (Keys{"BoardName",
-                                                       "BoardID",
-                                                       "DeviceType",
-                                                       "LdsString",
-                                                       "MinStartChan",
-                                                       "MaxEndChan",
-                                                       "ChannelList0",
-                                                       "ExpansionPanel0",
-                                                       "PanelFixedGainList0",
-                                                       "PanelFixedGainList1",
-                                                       "PanelFixedGainList2",
-                                                       "PanelFixedGainList3",
-                                                       "InputConfig",
-                                                       "OutputConfig",
-                                                       "DataTransferMethod",
-                                                       "CycleMode",
-                                                       "DmaMode",
-                                                       "DmaChannel",
-                                                       "InterruptMode",
-                                                       "InterruptLevel",
-                                                       "ClockOutput",
-                                                       "ClockMode",
-                                                       "ClockSource",
-                                                       "ClockSourceSignal",
-                                                       "ClockingRateUnits",
-                                                       "ClockingRate",
-                                                       "TrigOutput",
-                                                       "TrigMode",
-                                                       "TrigSource",
-                                                       "TrigSrcSignal",
-                                                       "TrigRate",
-                                                       "TrigRateUnits",
-                                                       "GateSource",
-                                                       "GateSrcLevel",
-                                                       "HandShake",
-                                                       "PortResolution",
-                                                       "PortMask",
-                                                       "ErrOnReinitRunning",
-                                                       "ErrorLogging",
-                                                       "ErrOnBuffOverrun",
-                                                       "ErrOnTriggerOverrun",
-                                                       "ErrOnReleaseRunning",
-                                                       "NumOfBuffers",
-                                                       "BufferSize",
-                                                       "AutoInitBuffers",
-                                                       "BufferNotificationMethod"}));
+    CDioLogicalDevice dio(m_caps.m_din[0].get());
+    vspec::SetEveryWorkingValue(dio, 'D');
+    dio.Commit();
+    EXPECT_EQ(KeyNames(dio.CollectSection("s")), SpecKeyNames('D'));
 
-    CCtrLogicalDevice ctr(caps_.m_ctr[0].get());
-    {
-        CCtrLogicalDevice& d = ctr;
-        VCFG_CTR_PAIRS(VCFG_SET_WORKING)
-        d.Commit();
-    }
     // A counter never writes ErrOnTriggerOverrun nor any list key.
-    EXPECT_EQ(KeyNames(ctr.CollectSection("s")),
+    CCtrLogicalDevice ctr(m_caps.m_ctr[0].get());
+    vspec::SetEveryWorkingValue(ctr, 'C');
+    ctr.Commit();
+    EXPECT_EQ(KeyNames(ctr.CollectSection("s")), SpecKeyNames('C'));
+    EXPECT_EQ(SpecKeyNames('C'),
               (Keys{"BoardName", "BoardID", "DeviceType", "LdsString", "MinStartChan", "MaxEndChan",
                     "DataTransferMethod", "CycleMode", "CounterMode", "CounterRateUnits",
                     "ErrOnReinitRunning", "ErrorLogging", "ErrOnBuffOverrun", "ErrOnReleaseRunning",
@@ -235,7 +93,7 @@ TEST_F(DeviceWriteTest, EveryKindWritesItsKeysInTheFilesOrder) {
 TEST_F(DeviceWriteTest, NotSupportedInAnyCaseIsLeftOutButBoardNameIsAlwaysWritten) {
     auto board = vcinit::MakeBoard(dir().File("rig.cap"), "0", "0");
     board->SetBoardName("notSUPPORTED");
-    CAdcLogicalDevice d(caps_.m_adc[0].get());
+    CAdcLogicalDevice d(m_caps.m_adc[0].get());
     d.SetBoard(board.get());
     d.LdsString.committed = "NOTSUPPORTED";
     d.ClockMode.committed = "notsupported";
@@ -262,7 +120,7 @@ TEST_F(DeviceWriteTest, ArbitraryPerChannelValuesLeaveTheSingleKeysOut) {
                  {"No", "YES", true, false},
                  {"maybe", "yes", false, false}};
     for (const Case& c : cases) {
-        CAdcLogicalDevice d(caps_.m_adc[0].get());
+        CAdcLogicalDevice d(m_caps.m_adc[0].get());
         d.ArbInputConfig = c.inputArb;
         d.ArbDataOffset = c.offsetArb;
         CIniSection section = d.CollectSection("s");
@@ -272,7 +130,7 @@ TEST_F(DeviceWriteTest, ArbitraryPerChannelValuesLeaveTheSingleKeysOut) {
 }
 
 TEST_F(DeviceWriteTest, ListKeysHoldEightEntriesAndStayReadable) {
-    CAdcLogicalDevice d(caps_.m_adc[0].get());
+    CAdcLogicalDevice d(m_caps.m_adc[0].get());
     d.ChannelList.committed.clear();
     d.GainList.committed = {"1", "2"};
     for (int i = 0; i < 10; ++i)
@@ -304,8 +162,8 @@ TEST_F(DeviceWriteTest, ListKeysHoldEightEntriesAndStayReadable) {
 // The file a save writes at once is the file the profile writer builds key by key.
 TEST_F(DeviceWriteTest, WrittenWholeOrKeyByKeyTheFileIsTheSame) {
     auto board = vcinit::MakeBoard(dir().File("rig.cap"), "0", "0");
-    CAdcLogicalDevice adc(caps_.m_adc[0].get());
-    CCtrLogicalDevice ctr(caps_.m_ctr[0].get());
+    CAdcLogicalDevice adc(m_caps.m_adc[0].get());
+    CCtrLogicalDevice ctr(m_caps.m_ctr[0].get());
     adc.SetBoard(board.get());
     ctr.SetBoard(board.get());
     adc.LdsString.committed = "  padded name  ";
@@ -327,24 +185,9 @@ TEST_F(DeviceWriteTest, WrittenWholeOrKeyByKeyTheFileIsTheSame) {
 // A line break cannot stand in an INI file: such a value is left out rather than breaking the
 // section apart.
 TEST_F(DeviceWriteTest, ValuesWithLineBreaksAreLeftOut) {
-    CCtrLogicalDevice d(caps_.m_ctr[0].get());
+    CCtrLogicalDevice d(m_caps.m_ctr[0].get());
     d.LdsString.committed = "two\nlines";
     EXPECT_EQ(d.CollectSection("s").Find("LdsString"), nullptr);
-}
-
-template <class Device> void ExpectPairsFollow(Device& d, bool committedEqualsWorking) {
-#define VCFG_EXPECT_PAIR(key)                                                                      \
-    EXPECT_EQ(d.key.committed == d.key.working, committedEqualsWorking) << #key;
-    if constexpr (std::is_same_v<Device, CAdcLogicalDevice>) {
-        VCFG_ADC_PAIRS(VCFG_EXPECT_PAIR)
-    } else if constexpr (std::is_same_v<Device, CDacLogicalDevice>) {
-        VCFG_DAC_PAIRS(VCFG_EXPECT_PAIR)
-    } else if constexpr (std::is_same_v<Device, CDioLogicalDevice>) {
-        VCFG_DIO_PAIRS(VCFG_EXPECT_PAIR)
-    } else {
-        VCFG_CTR_PAIRS(VCFG_EXPECT_PAIR)
-    }
-#undef VCFG_EXPECT_PAIR
 }
 
 TEST_F(DeviceWriteTest, CommitAndRevertCopyEverySettingAndList) {
@@ -357,10 +200,12 @@ TEST_F(DeviceWriteTest, CommitAndRevertCopyEverySettingAndList) {
     CDioLogicalDevice& dio = *set.m_dotDevices[0];
     CCtrLogicalDevice& ctr = *set.m_ctrDevices[0];
     auto edit = [&] {
+        vspec::SetEveryWorkingValue(adc, 'A');
+        vspec::SetEveryWorkingValue(dac, 'O');
+        vspec::SetEveryWorkingValue(dio, 'D');
+        vspec::SetEveryWorkingValue(ctr, 'C');
         {
             CAdcLogicalDevice& d = adc;
-            VCFG_ADC_PAIRS(VCFG_SET_WORKING)
-            d.MaxEndChan.working = "9";
             for (CListPair* l :
                  {&d.ChannelList, &d.GainList, &d.ExpansionPanel, &d.PanelChannelList,
                   &d.PanelGainList, &d.TcList.values, &d.ChannelTypeList.channels,
@@ -369,41 +214,32 @@ TEST_F(DeviceWriteTest, CommitAndRevertCopyEverySettingAndList) {
         }
         {
             CDacLogicalDevice& d = dac;
-            VCFG_DAC_PAIRS(VCFG_SET_WORKING)
             for (CListPair* l : {&d.ChannelList, &d.GainList, &d.ExpansionPanel,
                                  &d.PanelChannelList, &d.PanelGainList})
                 l->working = {"w1"};
         }
-        {
-            CDioLogicalDevice& d = dio;
-            VCFG_DIO_PAIRS(VCFG_SET_WORKING)
-            for (CListPair* l : {&d.ChannelList, &d.ExpansionPanel, &d.PanelChannelList})
-                l->working = {"w1"};
-        }
-        {
-            CCtrLogicalDevice& d = ctr;
-            VCFG_CTR_PAIRS(VCFG_SET_WORKING)
-        }
+        for (CListPair* l : {&dio.ChannelList, &dio.ExpansionPanel, &dio.PanelChannelList})
+            l->working = {"w1"};
     };
     const std::string adcBefore = RenderIniFile({adc.CollectSection("s")});
 
     edit();
-    ExpectPairsFollow(adc, false);
-    ExpectPairsFollow(dac, false);
-    ExpectPairsFollow(dio, false);
-    ExpectPairsFollow(ctr, false);
+    ExpectPairsFollow(adc, 'A', false);
+    ExpectPairsFollow(dac, 'O', false);
+    ExpectPairsFollow(dio, 'D', false);
+    ExpectPairsFollow(ctr, 'C', false);
     EXPECT_EQ(set.RevertAll(), 1);
-    ExpectPairsFollow(adc, true);
-    ExpectPairsFollow(dac, true);
-    ExpectPairsFollow(dio, true);
-    ExpectPairsFollow(ctr, true);
+    ExpectPairsFollow(adc, 'A', true);
+    ExpectPairsFollow(dac, 'O', true);
+    ExpectPairsFollow(dio, 'D', true);
+    ExpectPairsFollow(ctr, 'C', true);
     EXPECT_EQ(RenderIniFile({adc.CollectSection("s")}), adcBefore);
     EXPECT_EQ(adc.ChannelList.working, adc.ChannelList.committed);
 
     edit();
     EXPECT_EQ(set.CommitAll(), 1);
-    ExpectPairsFollow(adc, true);
-    ExpectPairsFollow(ctr, true);
+    ExpectPairsFollow(adc, 'A', true);
+    ExpectPairsFollow(ctr, 'C', true);
     EXPECT_EQ(adc.ClockMode.committed, "ClockMode-w");
     EXPECT_EQ(adc.MaxEndChan.committed, "9");
     EXPECT_EQ(adc.TcList.values.committed, (CStringList{"w1", "w2"}));

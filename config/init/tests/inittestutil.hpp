@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,11 @@ namespace vcinit {
 inline std::string SamplePath(const std::string& name) {
     return std::string(VORN_SAMPLES_DIR) + "/" + name;
 }
+
+// The sample boards of the repository.
+inline const char* const kSampleModels[] = {"Rer7200UD",   "Doz7201OD",   "Ruv7202ER",
+                                            "Zid7203UZ",   "Zar7204AV",   "Doz7201OD-V",
+                                            "Ruv7202ER-V", "Zid7203UZ-V", "Zar7204AV-V"};
 
 // An analog-input section offering every setting with one or more choices.
 inline std::string RichAdcSection(const std::string& name, const std::string& extra = "") {
@@ -155,16 +162,28 @@ MakeBoard(const std::string& capsPath, const std::string& id, const std::string&
     return board;
 }
 
+// Every logical device name a board's capabilities offer, in the set's order.
+inline std::vector<std::string> DeviceNames(const vcfg::CBoardNode& board) {
+    std::vector<std::string> names;
+    const vcfg::CBoardCaps& caps = *board.GetCaps();
+    for (const vcfg::CCapsList* list :
+         {&caps.AdcSubSectionSupported, &caps.DacSubSectionSupported, &caps.DinSubSectionSupported,
+          &caps.DotSubSectionSupported, &caps.CtrSubSectionSupported})
+        for (const auto& entry : *list)
+            names.push_back(entry->m_label);
+    return names;
+}
+
 // Installs a step of the analog-input load for the life of the object.
 class ScopedLoadStep {
   public:
-    explicit ScopedLoadStep(vcfg::AdcLoadStep step) : previous_(vcfg::SetAdcLoadStep(step)) {}
-    ~ScopedLoadStep() { vcfg::SetAdcLoadStep(previous_); }
+    explicit ScopedLoadStep(vcfg::AdcLoadStep step) : m_previous(vcfg::SetAdcLoadStep(step)) {}
+    ~ScopedLoadStep() { vcfg::SetAdcLoadStep(m_previous); }
     ScopedLoadStep(const ScopedLoadStep&) = delete;
     ScopedLoadStep& operator=(const ScopedLoadStep&) = delete;
 
   private:
-    vcfg::AdcLoadStep previous_;
+    vcfg::AdcLoadStep m_previous;
 };
 
 // Each test: its own Windows directory.
@@ -175,6 +194,15 @@ class InitTest : public vt::WindowsDirTest {
         return dir().Write(name, text);
     }
     std::string Read(const std::string& path) const { return vt::ReadFile(path); }
+    // The profile reader parses a file again at every read while the file's time is recent.
+    // Tests that read hundreds of files right after writing them give each a time a little in
+    // the past, so that it is parsed once; path is returned.
+    static std::string Aged(const std::string& path) {
+        namespace fs = std::filesystem;
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(2));
+        vp::ProfileFlushCache();
+        return path;
+    }
     std::string RichCaps(const RigOptions& rig = {}, const std::string& name = "rig.cap") {
         return Write(name, RichCapsText(rig));
     }

@@ -23,28 +23,28 @@ CStringList Numbers(int count) {
 
 class PortReadTest : public vcinit::InitTest {
   protected:
-    void SetUp() override { ASSERT_EQ(caps_.Read(RichCaps()), 1); }
+    void SetUp() override { ASSERT_EQ(m_caps.Read(RichCaps()), 1); }
 
     template <class Device, class Caps>
     std::unique_ptr<Device> ReadDevice(const Caps* caps, const std::string& lines) {
         auto d = std::make_unique<Device>(caps);
-        file_ = Write("board.ini", "[S]\n" + lines);
-        EXPECT_EQ(d->ReadSection(caps, file_, "S"), 1);
+        m_strFile = Write("board.ini", "[S]\n" + lines);
+        EXPECT_EQ(d->ReadSection(caps, m_strFile, "S"), 1);
         return d;
     }
     std::unique_ptr<CDacLogicalDevice> Dac(const std::string& lines) {
-        return ReadDevice<CDacLogicalDevice>(caps_.m_dac[0].get(), lines);
+        return ReadDevice<CDacLogicalDevice>(m_caps.m_dac[0].get(), lines);
     }
     std::unique_ptr<CDioLogicalDevice> Din(const std::string& lines) {
-        return ReadDevice<CDioLogicalDevice>(caps_.m_din[0].get(), lines);
+        return ReadDevice<CDioLogicalDevice>(m_caps.m_din[0].get(), lines);
     }
 
-    CBoardCaps caps_;
-    std::string file_;
+    CBoardCaps m_caps;
+    std::string m_strFile;
 };
 
 TEST_F(PortReadTest, DefaultsOfEachKind) {
-    CDacLogicalDevice dac(caps_.m_dac[0].get());
+    CDacLogicalDevice dac(m_caps.m_dac[0].get());
     EXPECT_EQ(dac.OutputConfig.committed, "UNIPOLAR_OUT");
     EXPECT_EQ(dac.ChannelList.working, CStringList{"0"});
     EXPECT_EQ(dac.GainList.working, CStringList{"1"});
@@ -57,7 +57,7 @@ TEST_F(PortReadTest, DefaultsOfEachKind) {
     EXPECT_EQ(dac.BurstRateUnits.committed, "NotSupported");
     EXPECT_EQ(dac.NumOfBuffers.committed, "1");
 
-    CDioLogicalDevice din(caps_.m_din[0].get());
+    CDioLogicalDevice din(m_caps.m_din[0].get());
     EXPECT_EQ(din.InputConfig.committed, "TTL_IN");
     EXPECT_EQ(din.OutputConfig.committed, "NotSupported");
     EXPECT_EQ(din.ChannelList.working, CStringList{"0"});
@@ -65,11 +65,11 @@ TEST_F(PortReadTest, DefaultsOfEachKind) {
     EXPECT_EQ(din.ErrOnTriggerOverrun.committed, "YES");
     EXPECT_EQ(din.ErrOnReinitRunning.committed, "NotSupported"); // no notification methods
     EXPECT_EQ(din.PortMask.committed, "0");
-    CDioLogicalDevice dot(caps_.m_dot[0].get());
+    CDioLogicalDevice dot(m_caps.m_dot[0].get());
     EXPECT_EQ(dot.OutputConfig.committed, "TTL_OUT");
     EXPECT_EQ(dot.InputConfig.committed, "NotSupported");
 
-    CCtrLogicalDevice ctr(caps_.m_ctr[0].get());
+    CCtrLogicalDevice ctr(m_caps.m_ctr[0].get());
     EXPECT_EQ(ctr.CounterMode.committed, "NON_ACCUMULATING");
     EXPECT_EQ(ctr.CounterRateUnits.committed, "HERTZ");
     EXPECT_EQ(ctr.ErrOnReinitRunning.committed, "YES");
@@ -151,8 +151,8 @@ TEST_F(PortReadTest, DigitalChannelsAreTakenWhole) {
         EXPECT_EQ(d->ChannelList.committed, c.channels) << c.lines;
         EXPECT_EQ(d->ChannelList.working, c.channels) << c.lines;
     }
-    EXPECT_EQ(Din("ChannelList0=,,\n")->ReadChannelList(nullptr, "S", file_), 1);
-    EXPECT_EQ(Din("")->ReadChannelList(nullptr, "S", file_), 0);
+    EXPECT_EQ(Din("ChannelList0=,,\n")->ReadChannelList(nullptr, "S", m_strFile), 1);
+    EXPECT_EQ(Din("")->ReadChannelList(nullptr, "S", m_strFile), 0);
 
     std::string lines;
     for (int k = 0; k < 40; ++k)
@@ -177,13 +177,13 @@ TEST_F(PortReadTest, DigitalPanelChannels) {
     d = Din("PanelFixedGainList0=0,8,30\nPanelFixedGainList1=31\n");
     EXPECT_EQ(d->PanelChannelList.committed, (CStringList{"0", "8", "30", "31"}));
     d = Din("PanelFixedGainList0=,,\n");
-    EXPECT_EQ(d->ReadPanelFixedGainList(nullptr, "S", file_), -1);
+    EXPECT_EQ(d->ReadPanelFixedGainList(nullptr, "S", m_strFile), -1);
     EXPECT_EQ(d->PanelChannelList.committed, Numbers(32));
     EXPECT_EQ(d->ExpansionPanel.committed, CStringList{"DIOPNL"});
 }
 
 TEST_F(PortReadTest, CounterSettings) {
-    auto d = ReadDevice<CCtrLogicalDevice>(caps_.m_ctr[0].get(),
+    auto d = ReadDevice<CCtrLogicalDevice>(m_caps.m_ctr[0].get(),
                                            "CounterRateUnits=furlongs per fortnight\n"
                                            "CounterMode=accumulating\nMinStartChan=2\n"
                                            "ErrOnTriggerOverrun=NO\nCycleMode=BOGUS\n");

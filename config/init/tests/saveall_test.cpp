@@ -73,10 +73,10 @@ class SaveAllTest : public vcinit::InitTest {
     std::string ini() const { return dir().File("board.ini"); }
     // The sample board's devices, loaded from file.
     void LoadSample(CLogicalDeviceSet& set, const std::string& file) {
-        board_ = MakeBoard(SamplePath("Doz7201OD.cap"), "0", "0");
-        set.LoadBoardDevices(board_.get(), file);
+        m_pBoard = MakeBoard(SamplePath("Doz7201OD.cap"), "0", "0");
+        set.LoadBoardDevices(m_pBoard.get(), file);
     }
-    std::unique_ptr<CBoardNode> board_;
+    std::unique_ptr<CBoardNode> m_pBoard;
 };
 
 TEST_F(SaveAllTest, TheSampleBoardsDefaultsAsWritten) {
@@ -156,9 +156,10 @@ TEST_F(SaveAllTest, AFileThatCannotBeWrittenLeavesThePreviousOneInPlace) {
 }
 
 // When the previous file cannot become the backup, the new file still replaces it whole: no
-// key of the previous file survives.
+// key of the previous file survives, not even in the section the new file writes first (here
+// one of a board the configuration does not have, so that every device keeps its defaults).
 TEST_F(SaveAllTest, NoKeyOfThePreviousFileSurvives) {
-    Write("board.ini", "[LogicalDevice0]\nDeviceType=ADC0\nBoardID=0\nStaleKey=1\n"
+    Write("board.ini", "[LogicalDevice0]\nDeviceType=ADC0\nBoardID=3\nStaleKey=1\n"
                        "[LogicalDevice40]\nDeviceType=ADC9\n");
     std::filesystem::create_directory(ini() + ".bak");
     CLogicalDeviceSet set;
@@ -212,7 +213,7 @@ TEST_F(SaveCommandTest, AFailedWriteOfTheInitializationFileKeepsTheSettingsUnsav
     frame.m_environment.SetBoardIniFile(dir().File("board.ini"));
     prompts.Clear();
     EXPECT_TRUE(frame.Save());
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(frame.m_bInitSettingsModified, 0);
     EXPECT_NE(Read(dir().File("board.ini")).find("DeviceType=DAC0"), std::string::npos);
 }

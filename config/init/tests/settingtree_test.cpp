@@ -10,6 +10,7 @@
 #include "inittestutil.hpp"
 #include "logicaldeviceset.hpp"
 #include "settingtree.hpp"
+#include "speckeys.hpp"
 
 namespace {
 
@@ -29,165 +30,45 @@ const CSettingItem* Find(const std::vector<CSettingItem>& items, const std::stri
     return nullptr;
 }
 
-#define VCFG_SET_WORKING(key) d.key.working = #key "-w";
-
-// Every kind's full order, every setting given a value.
-const Keys kAdcKeys = {"LdsString",
-                       "ErrOnReinitRunning",
-                       "ErrOnReleaseRunning",
-                       "DataTransferMethod",
-                       "CycleMode",
-                       "DmaChannel",
-                       "InterruptLevel",
-                       "ChannelList",
-                       "ExpansionPanel",
-                       "SignalPath",
-                       "DataCode",
-                       "DataOffset",
-                       "InputSpan",
-                       "DataRange",
-                       "ClockOutput",
-                       "ClockMode",
-                       "ClockSource",
-                       "ClockSourceSignal",
-                       "ClockingRate",
-                       "ClockingRateUnits",
-                       "TrigOutput",
-                       "TrigMode",
-                       "TrigSource",
-                       "TrigSrcSignal",
-                       "TrigRateUnits",
-                       "TrigRate",
-                       "PostSampleCounts",
-                       "ErrOnTriggerOverrun",
-                       "GateSource",
-                       "GateSrcLevel",
-                       "BurstMode",
-                       "BurstRateUnits",
-                       "BurstClkRate",
-                       "BurstLength",
-                       "FilterType",
-                       "FilterFreq",
-                       "HandShake",
-                       "PortResolution",
-                       "PortMask",
-                       "NumOfBuffers",
-                       "BufferSize",
-                       "AutoInitBuffers",
-                       "PackedData",
-                       "BufferNotificationMethod",
-                       "ErrOnBuffOverrun"};
-const Keys kDacKeys = {"LdsString",
-                       "ErrorLogging",
-                       "ErrOnReinitRunning",
-                       "ErrOnReleaseRunning",
-                       "DataTransferMethod",
-                       "CycleMode",
-                       "DmaChannel",
-                       "InterruptLevel",
-                       "MinStartChan",
-                       "MaxEndChan",
-                       "ChannelList",
-                       "ExpansionPanel",
-                       "PanelFixedGainList",
-                       "SignalPath",
-                       "OutputConfig",
-                       "DataCode",
-                       "DataOffset",
-                       "InputSpan",
-                       "DataRange",
-                       "ClockOutput",
-                       "ClockMode",
-                       "ClockSource",
-                       "ClockSourceSignal",
-                       "ClockingRate",
-                       "ClockingRateUnits",
-                       "TrigOutput",
-                       "TrigMode",
-                       "TrigSource",
-                       "TrigSrcSignal",
-                       "TrigRateUnits",
-                       "TrigRate",
-                       "PostSampleCounts",
-                       "ErrOnTriggerOverrun",
-                       "GateSource",
-                       "GateSrcLevel",
-                       "BurstMode",
-                       "BurstRateUnits",
-                       "BurstClkRate",
-                       "BurstLength",
-                       "HandShake",
-                       "PortResolution",
-                       "PortMask",
-                       "NumOfBuffers",
-                       "BufferSize",
-                       "AutoInitBuffers",
-                       "PackedData",
-                       "BufferNotificationMethod",
-                       "ErrOnBuffOverrun"};
-Keys DioKeys(const std::string& config) {
-    return {"LdsString",           "ErrorLogging",
-            "ErrOnReinitRunning",  "ErrOnReleaseRunning",
-            "DataTransferMethod",  "CycleMode",
-            "DmaChannel",          "InterruptLevel",
-            "MinStartChan",        "MaxEndChan",
-            "ChannelList",         "ExpansionPanel",
-            "PanelFixedGainList",  config,
-            "ClockOutput",         "ClockMode",
-            "ClockSource",         "ClockSourceSignal",
-            "ClockingRate",        "ClockingRateUnits",
-            "TrigOutput",          "TrigMode",
-            "TrigSource",          "TrigSrcSignal",
-            "TrigRateUnits",       "TrigRate",
-            "ErrOnTriggerOverrun", "GateSource",
-            "GateSrcLevel",        "HandShake",
-            "PortResolution",      "PortMask",
-            "NumOfBuffers",        "BufferSize",
-            "AutoInitBuffers",     "BufferNotificationMethod",
-            "ErrOnBuffOverrun"};
+// Every kind's full order, as the format's table of items gives it.
+Keys TreeOrder(std::string_view kind) {
+    Keys keys;
+    for (const vspec::TreeRow& row : vspec::kTreeItems)
+        if (vspec::Shows(row, kind)) keys.push_back(row.key);
+    return keys;
 }
-const Keys kCtrKeys = {"LdsString",          "ErrorLogging",
-                       "ErrOnReinitRunning", "ErrOnReleaseRunning",
-                       "DataTransferMethod", "CycleMode",
-                       "CounterMode",        "CounterRateUnits",
-                       "MinStartChan",       "MaxEndChan",
-                       "NumOfBuffers",       "BufferSize",
-                       "AutoInitBuffers",    "BufferNotificationMethod",
-                       "ErrOnBuffOverrun"};
 
 class SettingTreeTest : public vcinit::InitTest {
   protected:
-    void SetUp() override { ASSERT_EQ(caps_.Read(RichCaps()), 1); }
-    CBoardCaps caps_;
+    void SetUp() override { ASSERT_EQ(m_caps.Read(RichCaps()), 1); }
+    CBoardCaps m_caps;
 };
 
 TEST_F(SettingTreeTest, EachKindShowsItsSettingsInItsOrder) {
-    CAdcLogicalDevice adc(caps_.m_adc[0].get());
-    {
-        CAdcLogicalDevice& d = adc;
-        VCFG_ADC_PAIRS(VCFG_SET_WORKING)
-    }
-    CDacLogicalDevice dac(caps_.m_dac[0].get());
-    {
-        CDacLogicalDevice& d = dac;
-        VCFG_DAC_PAIRS(VCFG_SET_WORKING)
-    }
-    CDioLogicalDevice din(caps_.m_din[0].get());
-    CDioLogicalDevice dot(caps_.m_dot[0].get());
-    for (CDioLogicalDevice* dio : {&din, &dot}) {
-        CDioLogicalDevice& d = *dio;
-        VCFG_DIO_PAIRS(VCFG_SET_WORKING)
-    }
-    CCtrLogicalDevice ctr(caps_.m_ctr[0].get());
-    {
-        CCtrLogicalDevice& d = ctr;
-        VCFG_CTR_PAIRS(VCFG_SET_WORKING)
-    }
-    EXPECT_EQ(KeysOf(AdcSettingItems(adc)), kAdcKeys);
-    EXPECT_EQ(KeysOf(DacSettingItems(dac)), kDacKeys);
-    EXPECT_EQ(KeysOf(DinSettingItems(din)), DioKeys("InputConfig"));
-    EXPECT_EQ(KeysOf(DotSettingItems(dot)), DioKeys("OutputConfig"));
-    EXPECT_EQ(KeysOf(CtrSettingItems(ctr)), kCtrKeys);
+    CAdcLogicalDevice adc(m_caps.m_adc[0].get());
+    vspec::SetEveryWorkingValue(adc, 'A');
+    CDacLogicalDevice dac(m_caps.m_dac[0].get());
+    vspec::SetEveryWorkingValue(dac, 'O');
+    CDioLogicalDevice din(m_caps.m_din[0].get());
+    CDioLogicalDevice dot(m_caps.m_dot[0].get());
+    vspec::SetEveryWorkingValue(din, 'D');
+    vspec::SetEveryWorkingValue(dot, 'D');
+    CCtrLogicalDevice ctr(m_caps.m_ctr[0].get());
+    vspec::SetEveryWorkingValue(ctr, 'C');
+    EXPECT_EQ(KeysOf(AdcSettingItems(adc)), TreeOrder("AI"));
+    EXPECT_EQ(KeysOf(DacSettingItems(dac)), TreeOrder("AO"));
+    EXPECT_EQ(KeysOf(DinSettingItems(din)), TreeOrder("DI"));
+    EXPECT_EQ(KeysOf(DotSettingItems(dot)), TreeOrder("DO"));
+    EXPECT_EQ(KeysOf(CtrSettingItems(ctr)), TreeOrder("CT"));
+    // Each item carries its key's tag.
+    for (const auto& [items, kind] :
+         {std::pair{AdcSettingItems(adc), "AI"}, std::pair{DacSettingItems(dac), "AO"},
+          std::pair{DinSettingItems(din), "DI"}, std::pair{DotSettingItems(dot), "DO"},
+          std::pair{CtrSettingItems(ctr), "CT"}})
+        for (const vspec::TreeRow& row : vspec::kTreeItems)
+            if (vspec::Shows(row, kind)) {
+                EXPECT_EQ(Find(items, row.key)->ItemData(), 0x80660c00u + row.tag) << row.key;
+            }
 
     // Texts are "key = value"; the item data is the help context of the key's tag.
     const auto items = AdcSettingItems(adc);
@@ -218,12 +99,8 @@ TEST_F(SettingTreeTest, EachKindShowsItsSettingsInItsOrder) {
 }
 
 TEST_F(SettingTreeTest, NotSupportedSettingsAreLeftOutButSomeItemsAlwaysShow) {
-    CAdcLogicalDevice adc(caps_.m_adc[0].get());
-    {
-        CAdcLogicalDevice& d = adc;
-#define VCFG_SET_NS(key) d.key.working = kNotSupported;
-        VCFG_ADC_PAIRS(VCFG_SET_NS)
-    }
+    CAdcLogicalDevice adc(m_caps.m_adc[0].get());
+    vspec::SetEveryWorkingValue(adc, 'A', kNotSupported);
     adc.ChannelList.working = {"3"};
     adc.GainList.working = {"10"};
     EXPECT_EQ(KeysOf(AdcSettingItems(adc)), (Keys{"LdsString", "DataTransferMethod", "CycleMode",
@@ -236,25 +113,18 @@ TEST_F(SettingTreeTest, NotSupportedSettingsAreLeftOutButSomeItemsAlwaysShow) {
     adc.DmaChannel.working = "notsupported";
     EXPECT_TRUE(Find(AdcSettingItems(adc), "DmaChannel"));
 
-    CDacLogicalDevice dac(caps_.m_dac[0].get());
-    {
-        CDacLogicalDevice& d = dac;
-        VCFG_DAC_PAIRS(VCFG_SET_NS)
-    }
+    CDacLogicalDevice dac(m_caps.m_dac[0].get());
+    vspec::SetEveryWorkingValue(dac, 'O', kNotSupported);
     dac.MinStartChan = dac.MaxEndChan = kNotSupported;
     EXPECT_EQ(KeysOf(DacSettingItems(dac)),
               (Keys{"LdsString", "DataTransferMethod", "CycleMode", "MaxEndChan", "ChannelList",
                     "ExpansionPanel", "PanelFixedGainList"}));
 
-    CCtrLogicalDevice ctr(caps_.m_ctr[0].get());
-    {
-        CCtrLogicalDevice& d = ctr;
-        VCFG_CTR_PAIRS(VCFG_SET_NS)
-    }
+    CCtrLogicalDevice ctr(m_caps.m_ctr[0].get());
+    vspec::SetEveryWorkingValue(ctr, 'C', kNotSupported);
     ctr.MinStartChan = ctr.MaxEndChan = kNotSupported;
     EXPECT_EQ(KeysOf(CtrSettingItems(ctr)),
               (Keys{"LdsString", "DataTransferMethod", "CycleMode", "CounterRateUnits"}));
-#undef VCFG_SET_NS
 }
 
 TEST_F(SettingTreeTest, ItemsThatDependOnTheCapabilities) {
@@ -269,7 +139,7 @@ TEST_F(SettingTreeTest, ItemsThatDependOnTheCapabilities) {
     adc.ArbDataOffset = "no";
     ASSERT_TRUE(Find(AdcSettingItems(adc), "DataOffset"));
 
-    CAdcLogicalDevice panels(caps_.m_adc[0].get());
+    CAdcLogicalDevice panels(m_caps.m_adc[0].get());
     panels.ExpansionPanel.working = {"TB8", "TB16"};
     EXPECT_EQ(Find(AdcSettingItems(panels), "ExpansionPanel")->text, "ExpansionPanel = TB8,TB16");
     CAdcLogicalDevice none(nullptr);
@@ -278,7 +148,7 @@ TEST_F(SettingTreeTest, ItemsThatDependOnTheCapabilities) {
     EXPECT_EQ(KeysOf(CtrSettingItems(noCaps)).front(), "LdsString");
 
     // The analog output's and digital lists as they are held.
-    CDacLogicalDevice dac(caps_.m_dac[0].get());
+    CDacLogicalDevice dac(m_caps.m_dac[0].get());
     dac.ChannelList.working = {"2(5)", "3"};
     EXPECT_EQ(Find(DacSettingItems(dac), "ChannelList")->text, "ChannelList = 2(5),3");
     EXPECT_EQ(Find(DacSettingItems(dac), "PanelFixedGainList")->text,

@@ -97,8 +97,8 @@ TEST_F(EditorTest, ErrorControlLoadsEveryBoxAndWritesAllThree) {
     EXPECT_EQ(Adc().ErrOnReinitRunning.working, "YES");
     EXPECT_EQ(Adc().ErrOnReleaseRunning.working, "NO");
     EXPECT_EQ(Adc().ErrorLogging.working, "NO"); // written although the device shows no item
-    EXPECT_EQ(tree_.Text(Adc(), "ErrOnReleaseRunning"), "ErrOnReleaseRunning = NO");
-    EXPECT_EQ(tree_.Text(Adc(), "ErrorLogging"), "(no item)");
+    EXPECT_EQ(m_tree.Text(Adc(), "ErrOnReleaseRunning"), "ErrOnReleaseRunning = NO");
+    EXPECT_EQ(m_tree.Text(Adc(), "ErrorLogging"), "(no item)");
 
     // Any truth value that reads as true checks its box, so OK keeps it true.
     Ctr().ErrorLogging.working = "enabled";
@@ -111,13 +111,13 @@ TEST_F(EditorTest, ErrorControlLoadsEveryBoxAndWritesAllThree) {
     EXPECT_EQ(Ctr().ErrorLogging.working, "YES");
     EXPECT_EQ(Ctr().ErrOnReinitRunning.working, "YES");
     EXPECT_EQ(Ctr().ErrOnReleaseRunning.working, "YES");
-    EXPECT_EQ(tree_.Text(Ctr(), "ErrorLogging"), "ErrorLogging = YES");
+    EXPECT_EQ(m_tree.Text(Ctr(), "ErrorLogging"), "ErrorLogging = YES");
     EXPECT_EQ(dlg.runs, (std::vector{SettingEditor::ErrorControl, SettingEditor::ErrorControl}));
 }
 
 TEST_F(EditorTest, CancelChangesNothing) {
     Load();
-    const std::string before = tree_.Text(Dac(), "ClockMode");
+    const std::string before = m_tree.Text(Dac(), "ClockMode");
     dlg.play = [&] {
         dlg.clock.m_strClockMode = "BURSTY";
         dlg.clock.m_strClockingRate = "5";
@@ -125,7 +125,7 @@ TEST_F(EditorTest, CancelChangesNothing) {
     };
     EditDacSetting(Dac(), Item(kTagClockMode), dlg);
     EXPECT_EQ(Dac().ClockMode.working, "CONTINUOUS");
-    EXPECT_EQ(tree_.Text(Dac(), "ClockMode"), before);
+    EXPECT_EQ(m_tree.Text(Dac(), "ClockMode"), before);
     dlg.play = [&] {
         dlg.lds = "changed";
         return 0;
@@ -149,7 +149,7 @@ TEST_F(EditorTest, NotSupportedIsNeverWrittenButTheUserStringIs) {
     EXPECT_EQ(Adc().PackedData.working, kNotSupported);
     EXPECT_EQ(Adc().NumOfBuffers.working, kNotSupported);
     EXPECT_EQ(Adc().BufferSize.working, "4096");
-    EXPECT_EQ(tree_.Text(Adc(), "BufferSize"), "BufferSize = 4096");
+    EXPECT_EQ(m_tree.Text(Adc(), "BufferSize"), "BufferSize = 4096");
 
     Dac().LdsString.Set(kNotSupported);
     dlg.play = [&] {
@@ -159,7 +159,7 @@ TEST_F(EditorTest, NotSupportedIsNeverWrittenButTheUserStringIs) {
     };
     EditDacSetting(Dac(), Item(kTagLdsString), dlg);
     EXPECT_EQ(Dac().LdsString.working, "Output A");
-    EXPECT_EQ(tree_.Text(Dac(), "LdsString"), "LdsString = Output A");
+    EXPECT_EQ(m_tree.Text(Dac(), "LdsString"), "LdsString = Output A");
     EXPECT_EQ(Dac().LdsString.committed, kNotSupported); // working values only
 }
 
@@ -185,7 +185,8 @@ TEST_F(EditorTest, BufferConfigurationsOfEachKind) {
     EXPECT_EQ(dlg.buffer.m_bPackedData, 1);
     EXPECT_EQ(dlg.buffer.m_pNotifySel, &Ctr().m_pCaps->BufferNotificationMethodSel);
     EXPECT_EQ(Ctr().BufferNotificationMethod.working, "CALLBACK");
-    EXPECT_EQ(tree_.Text(Ctr(), "BufferNotificationMethod"), "BufferNotificationMethod = CALLBACK");
+    EXPECT_EQ(m_tree.Text(Ctr(), "BufferNotificationMethod"),
+              "BufferNotificationMethod = CALLBACK");
     EXPECT_EQ(dlg.buffer.m_strBufferSize, Ctr().BufferSize.working);
     // The digital input offers no notification methods: its value stays "NotSupported".
     EditDinSetting(Din(), Item(kTagBufferNotificationMethod), dlg);
@@ -210,13 +211,13 @@ TEST_F(EditorTest, ClockGetsTheBoardsProductCodeForEveryKind) {
     EditAdcSetting(Adc(), Item(kTagClockOutput), dlg);
     EXPECT_EQ(dlg.clock.m_nProductCode, 7200);
     EXPECT_EQ(Adc().ClockOutput.working, "ENABLED");
-    EXPECT_EQ(tree_.Text(Adc(), "ClockOutput"), "ClockOutput = ENABLED");
+    EXPECT_EQ(m_tree.Text(Adc(), "ClockOutput"), "ClockOutput = ENABLED");
     EXPECT_EQ(dlg.clock.m_pClockSourceSel, &Adc().m_pCaps->ClockSourceSel);
 }
 
 TEST_F(EditorTest, DataRangeWritesTheOffsetWithoutAnItem) {
     Load(vcinit::RigOptions{.adcExtra = "ArbDataOffset=YES\n"});
-    EXPECT_EQ(tree_.Text(Adc(), "DataOffset"), "(no item)");
+    EXPECT_EQ(m_tree.Text(Adc(), "DataOffset"), "(no item)");
     dlg.play = [&] {
         dlg.range.m_strDataCode = "TWOS";
         dlg.range.m_strDataOffset = "UNIPOLAR";
@@ -225,7 +226,7 @@ TEST_F(EditorTest, DataRangeWritesTheOffsetWithoutAnItem) {
     EditAdcSetting(Adc(), Item(kTagDataCode), dlg);
     EXPECT_EQ(Adc().DataCode.working, "TWOS");
     EXPECT_EQ(Adc().DataOffset.working, "UNIPOLAR");
-    EXPECT_EQ(tree_.Text(Adc(), "DataCode"), "DataCode = TWOS");
+    EXPECT_EQ(m_tree.Text(Adc(), "DataCode"), "DataCode = TWOS");
 }
 
 TEST_F(EditorTest, TriggerOfTheDigitalKindsHasNoPostSamples) {
@@ -241,7 +242,7 @@ TEST_F(EditorTest, TriggerOfTheDigitalKindsHasNoPostSamples) {
     EditDinSetting(Din(), Item(kTagTrigSource), dlg);
     EXPECT_EQ(Din().TrigSource.working, "SOFTWARE");
     EXPECT_EQ(Din().ErrOnTriggerOverrun.working, "NO");
-    EXPECT_EQ(tree_.Text(Din(), "ErrOnTriggerOverrun"), "ErrOnTriggerOverrun = NO");
+    EXPECT_EQ(m_tree.Text(Din(), "ErrOnTriggerOverrun"), "ErrOnTriggerOverrun = NO");
 
     dlg.play = [&] {
         EXPECT_EQ(dlg.trigger.m_bPostSamplesOffered, 1);
@@ -258,10 +259,10 @@ TEST_F(EditorTest, ChannelRangeItemsOnlyExplain) {
     EditCtrSetting(Ctr(), Item(kTagMinStartChan), dlg);
     EditDinSetting(Din(), Item(kTagMaxEndChan), dlg);
     EXPECT_TRUE(dlg.runs.empty());
-    ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[0].text, "The minimum and maximum channel number settings are\n"
-                                        "automatically configured by this utility.");
-    EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::Ok);
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, "The minimum and maximum channel number settings are\n"
+                                     "automatically configured by this utility.");
+    EXPECT_EQ(prompts.shown[0].buttons, Buttons::Ok);
     EXPECT_EQ(Ctr().MinStartChan, min);
 }
 
@@ -275,7 +276,7 @@ TEST_F(EditorTest, TheListDialogsRefreshTheirItems) {
         return 1;
     };
     EditAdcSetting(Adc(), Item(kTagChannelList), dlg);
-    EXPECT_EQ(tree_.Text(Adc(), "ChannelList"), "ChannelList = 0(2),1,2,3,4,5,6,7...");
+    EXPECT_EQ(m_tree.Text(Adc(), "ChannelList"), "ChannelList = 0(2),1,2,3,4,5,6,7...");
 
     // The panels' item follows the panel list, unless the list came back empty or the dialog
     // was cancelled.
@@ -284,19 +285,19 @@ TEST_F(EditorTest, TheListDialogsRefreshTheirItems) {
         return 1;
     };
     EditAdcSetting(Adc(), Item(kTagExpansionPanel), dlg);
-    EXPECT_EQ(tree_.Text(Adc(), "ExpansionPanel"), "ExpansionPanel = TB16");
+    EXPECT_EQ(m_tree.Text(Adc(), "ExpansionPanel"), "ExpansionPanel = TB16");
     dlg.lists = [](CAdcLogicalDevice& d) {
         d.ExpansionPanel.working.clear();
         return 1;
     };
     EditAdcSetting(Adc(), Item(kTagPanelFixedGainList), dlg);
-    EXPECT_EQ(tree_.Text(Adc(), "ExpansionPanel"), "ExpansionPanel = TB16");
+    EXPECT_EQ(m_tree.Text(Adc(), "ExpansionPanel"), "ExpansionPanel = TB16");
     dlg.lists = [](CAdcLogicalDevice& d) {
         d.ChannelList.working = {"5"};
         return 0;
     };
     EditAdcSetting(Adc(), Item(kTagChannelList), dlg);
-    EXPECT_EQ(tree_.Text(Adc(), "ChannelList"), "ChannelList = 0(2),1,2,3,4,5,6,7...");
+    EXPECT_EQ(m_tree.Text(Adc(), "ChannelList"), "ChannelList = 0(2),1,2,3,4,5,6,7...");
 
     // The panel items of the other kinds open nothing.
     dlg.runs.clear();
@@ -315,7 +316,7 @@ TEST_F(EditorTest, CounterAndTheSingleChoices) {
     };
     EditCtrSetting(Ctr(), Item(kTagCounterRateUnits), dlg);
     EXPECT_EQ(Ctr().CounterMode.working, "ACCUMULATING");
-    EXPECT_EQ(tree_.Text(Ctr(), "CounterRateUnits"), "CounterRateUnits = TICS");
+    EXPECT_EQ(m_tree.Text(Ctr(), "CounterRateUnits"), "CounterRateUnits = TICS");
 
     const struct {
         std::function<int()> edit;
@@ -355,7 +356,7 @@ TEST_F(EditorTest, TheSampleBoard) {
     CLogicalDeviceSet set;
     set.LoadBoardDevices(board.get(), dir().File("board.ini"));
     CAdcLogicalDevice& adc = *set.m_adcDevices[0];
-    tree_.Show(adc, AdcSettingItems(adc));
+    m_tree.Show(adc, AdcSettingItems(adc));
     dlg.play = [&] {
         dlg.clock.m_strClockSource = "EXTERNAL_PACER";
         return 1;
@@ -366,7 +367,7 @@ TEST_F(EditorTest, TheSampleBoard) {
     EXPECT_EQ(dlg.clock.m_pClockSourceSel->size(), 4u);
     EXPECT_EQ(adc.ClockSource.working, "EXTERNAL_PACER");
     EXPECT_EQ(adc.ClockSource.committed, "INTERNAL_PACER");
-    EXPECT_EQ(tree_.Text(adc, "ClockSource"), "ClockSource = EXTERNAL_PACER");
+    EXPECT_EQ(m_tree.Text(adc, "ClockSource"), "ClockSource = EXTERNAL_PACER");
     set.RevertAll();
     EXPECT_EQ(adc.ClockSource.working, "INTERNAL_PACER");
 }

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "configprompts.hpp"
 #include "inittestutil.hpp"
 #include "logicaldeviceset.hpp"
-#include "prompts.hpp"
 #include "settingtreeeditors.hpp"
 
 namespace vcinit {
@@ -78,8 +78,8 @@ class FakeTree {
   public:
     template <class D> void Show(D& device, const std::vector<CSettingItem>& items) {
         for (const CSettingItem& item : items) {
-            texts_.push_back(item.text);
-            device.m_tree.hSettings[item.key] = &texts_.back();
+            m_texts.push_back(item.text);
+            device.m_tree.hSettings[item.key] = &m_texts.back();
         }
     }
     template <class D> std::string Text(const D& device, const std::string& key) const {
@@ -88,7 +88,7 @@ class FakeTree {
     }
 
   private:
-    std::list<std::string> texts_;
+    std::list<std::string> m_texts;
 };
 
 constexpr unsigned Item(unsigned tag) {
@@ -97,32 +97,32 @@ constexpr unsigned Item(unsigned tag) {
 
 class EditorTest : public vcinit::InitTest {
   protected:
-    EditorTest() : scope_(&prompts) {}
+    EditorTest() : m_scope(&prompts) {}
 
     void Load(const vcinit::RigOptions& rig = {}) {
-        board_ = vcinit::MakeBoard(RichCaps(rig), "0", "0");
-        set_.LoadBoardDevices(board_.get(), dir().File("board.ini"));
-        ASSERT_EQ(set_.DeviceCount(), 5);
-        tree_.Show(Adc(), AdcSettingItems(Adc()));
-        tree_.Show(Dac(), DacSettingItems(Dac()));
-        tree_.Show(Din(), DinSettingItems(Din()));
-        tree_.Show(Dot(), DotSettingItems(Dot()));
-        tree_.Show(Ctr(), CtrSettingItems(Ctr()));
+        m_pBoard = vcinit::MakeBoard(RichCaps(rig), "0", "0");
+        m_set.LoadBoardDevices(m_pBoard.get(), dir().File("board.ini"));
+        ASSERT_EQ(m_set.DeviceCount(), 5);
+        m_tree.Show(Adc(), AdcSettingItems(Adc()));
+        m_tree.Show(Dac(), DacSettingItems(Dac()));
+        m_tree.Show(Din(), DinSettingItems(Din()));
+        m_tree.Show(Dot(), DotSettingItems(Dot()));
+        m_tree.Show(Ctr(), CtrSettingItems(Ctr()));
     }
-    CAdcLogicalDevice& Adc() { return *set_.m_adcDevices[0]; }
-    CDacLogicalDevice& Dac() { return *set_.m_dacDevices[0]; }
-    CDioLogicalDevice& Din() { return *set_.m_dinDevices[0]; }
-    CDioLogicalDevice& Dot() { return *set_.m_dotDevices[0]; }
-    CCtrLogicalDevice& Ctr() { return *set_.m_ctrDevices[0]; }
+    CAdcLogicalDevice& Adc() { return *m_set.m_adcDevices[0]; }
+    CDacLogicalDevice& Dac() { return *m_set.m_dacDevices[0]; }
+    CDioLogicalDevice& Din() { return *m_set.m_dinDevices[0]; }
+    CDioLogicalDevice& Dot() { return *m_set.m_dotDevices[0]; }
+    CCtrLogicalDevice& Ctr() { return *m_set.m_ctrDevices[0]; }
 
     CScriptedPrompts prompts;
     FakeDialogs dlg;
-    FakeTree tree_;
-    std::unique_ptr<CBoardNode> board_;
-    CLogicalDeviceSet set_;
+    FakeTree m_tree;
+    std::unique_ptr<CBoardNode> m_pBoard;
+    CLogicalDeviceSet m_set;
 
   private:
-    CPromptsScope scope_;
+    CPromptsScope m_scope;
 };
 
 } // namespace vcinit

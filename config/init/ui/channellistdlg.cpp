@@ -11,7 +11,7 @@
 #include "channellisthandler.hpp"
 #include "channelrange.hpp"
 #include "channelrangedlg.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
 
 namespace vcfg {
 
@@ -81,7 +81,7 @@ void CChannelListDlg::Load() {
     if (!m_pDevice) return;
     m_handler = CreateChannelListHandler(*m_pDevice);
     if (!m_handler) {
-        Message(kMsgNoHandler, MsgButtons::Ok, MsgIcon::Stop);
+        Message(kMsgNoHandler, Buttons::Ok, Icon::Error);
         return;
     }
     // While the dialog runs, a right-click of a DMA family shows the Channel Range dialog.
@@ -118,7 +118,7 @@ void CChannelListDlg::OnBeginLabelEdit(int row, int column, const QString& text)
     const std::string channelText = m_pGrid->GetCellText(row, IChannelGrid::kChannel);
     const int ch = ChannelNumber(channelText);
     if (ch < 0 && column != IChannelGrid::kChannel) {
-        Message(kMsgChannelFirst, MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(kMsgChannelFirst, Buttons::Ok, Icon::Warning);
         return;
     }
     const QString cell = QString::fromStdString(m_pGrid->GetCellText(row, column));

@@ -29,15 +29,13 @@ CChannelRangeDlg::CChannelRangeDlg(QWidget* parent)
     form->addRow(m_pSingle);
     form->addRow(QStringLiteral("Starting Channel"), m_pStart);
     form->addRow(QStringLiteral("Ending Channel"), m_pEnd);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = ButtonBox();
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
     resize(222, 159); // 148 x 98 dialog units
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &CChannelRangeDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CChannelRangeDlg::reject);
     connect(m_pSingle, &QCheckBox::clicked, this, &CChannelRangeDlg::OnSingleChannel);
 }
 

@@ -1,39 +1,27 @@
 #include "initsettingsdlg.hpp"
 
 #include <QCursor>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 #include <utility>
 
-#include "commands.hpp"
+#include "apphooks.hpp"
 #include "settingsdlgcontrols.hpp"
-#include "vornconfigapp.hpp"
 
 namespace vcfg {
 
-CInitSettingsDlg::CInitSettingsDlg(CMainFrameModel& frame, QWidget* parent)
-    : CDataDialog(parent), m_frame(frame), m_tree(this),
-      m_okButton(new QPushButton(QStringLiteral("OK"), this)),
-      m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this)), m_ldsStringDlg(this),
+CInitSettingsDlg::CInitSettingsDlg(CInitSettingsSource& source, QWidget* parent)
+    : CDataDialog(parent), m_source(source), m_tree(this),
+      m_okButton(NewDialogButton(this, QStringLiteral("OK"), 1)),
+      m_cancelButton(NewDialogButton(this, QStringLiteral("Cancel"), 2)), m_ldsStringDlg(this),
       m_errorControlDlg(this), m_bufferConfigDlg(this), m_dataTransferDlg(this),
       m_counterParamsDlg(this), m_dmaChannelDlg(this), m_interruptLevelDlg(this),
       m_expansionPanelsDlg(this), m_channelListDlg(nullptr, this), m_inputConfigDlg(this),
       m_outputConfigDlg(this), m_dataRangeDlg(this), m_clockDlg(this), m_triggerDlg(this),
       m_gateDlg(this), m_burstDlg(this), m_filterDlg(this) {
     setWindowTitle(QStringLiteral("VORN Initialization Settings"));
-    m_okButton->setObjectName(QStringLiteral("button1"));
-    m_cancelButton->setObjectName(QStringLiteral("button2"));
-    m_okButton->setDefault(true);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_cancelButton);
-    buttons->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(&m_tree, 1);
-    layout->addLayout(buttons);
+    LayOutTreeDialog(this, &m_tree, {m_okButton, m_cancelButton});
     resize(560, 320);
 
     connect(m_okButton, &QPushButton::clicked, this, &CInitSettingsDlg::accept);
@@ -42,12 +30,11 @@ CInitSettingsDlg::CInitSettingsDlg(CMainFrameModel& frame, QWidget* parent)
     connect(&m_tree, &CKeyTreeCtrl::editRequested, this, &CInitSettingsDlg::EditSelectedSetting);
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, [this] { OnHelpInfo(QCursor::pos()); });
-    if (CVornConfigApp* app = TheApp()) app->m_pInitSettingsDlg = this;
+    AppWindowMade(AppWindow::InitSettingsDialog, this);
 }
 
 CInitSettingsDlg::~CInitSettingsDlg() {
-    if (CVornConfigApp* app = TheApp(); app && app->m_pInitSettingsDlg == this)
-        app->m_pInitSettingsDlg = nullptr;
+    AppWindowGone(AppWindow::InitSettingsDialog, this);
 }
 
 template <class D>
@@ -70,39 +57,25 @@ int CInitSettingsDlg::AddItems(D& device, const std::vector<CSettingItem>& items
 }
 
 void CInitSettingsDlg::ForgetItems() {
-    CLogicalDeviceSet& set = m_frame.m_devices;
-    for (auto& d : set.m_adcDevices)
-        d->m_tree.Clear();
-    for (auto& d : set.m_dacDevices)
-        d->m_tree.Clear();
-    for (auto& d : set.m_dinDevices)
-        d->m_tree.Clear();
-    for (auto& d : set.m_dotDevices)
-        d->m_tree.Clear();
-    for (auto& d : set.m_ctrDevices)
-        d->m_tree.Clear();
+    m_source.InitSettingsDevices().VisitDevices([](auto& d, DeviceKind) {
+        d.m_tree.Clear();
+        return false;
+    });
     m_tree.clear();
 }
 
 void CInitSettingsDlg::Load() {
     ForgetItems();
     m_tree.CreateImageList();
-    CLogicalDeviceSet& set = m_frame.m_devices;
-    for (const auto& boardPtr : m_frame.m_boards) {
+    for (const auto& boardPtr : m_source.InitSettingsBoards()) {
         const CBoardNode& board = *boardPtr;
         QTreeWidgetItem* root = m_tree.InsertItem(
             nullptr, ToQ("Board" + board.GetBoardID() + " = " + board.GetBoardName()),
             kInitItemBoard, kImageBoard, kImageBoard);
-        for (auto& d : set.m_adcDevices)
-            if (AddDeviceNode(*d, board, root)) AddAdcSettingItems(*d, board);
-        for (auto& d : set.m_dacDevices)
-            if (AddDeviceNode(*d, board, root)) AddDacSettingItems(*d, board);
-        for (auto& d : set.m_dinDevices)
-            if (AddDeviceNode(*d, board, root)) AddDinSettingItems(*d, board);
-        for (auto& d : set.m_dotDevices)
-            if (AddDeviceNode(*d, board, root)) AddDotSettingItems(*d, board);
-        for (auto& d : set.m_ctrDevices)
-            if (AddDeviceNode(*d, board, root)) AddCtrSettingItems(*d, board);
+        m_source.InitSettingsDevices().VisitDevices([&](auto& d, DeviceKind kind) {
+            if (AddDeviceNode(d, board, root)) AddItems(d, SettingItemsOf(d, kind));
+            return false;
+        });
     }
 }
 
@@ -133,32 +106,11 @@ void CInitSettingsDlg::EditSelectedSetting() {
     const QTreeWidgetItem* parent = item->parent();
     if (!parent) return; // a board root
     // The first device whose node is the item's parent owns the item.
-    CLogicalDeviceSet& set = m_frame.m_devices;
-    for (auto& d : set.m_adcDevices)
-        if (d->m_tree.hDevice == parent) {
-            EditAdcSetting(*d, item, itemData);
-            return;
-        }
-    for (auto& d : set.m_dacDevices)
-        if (d->m_tree.hDevice == parent) {
-            EditDacSetting(*d, item, itemData);
-            return;
-        }
-    for (auto& d : set.m_dinDevices)
-        if (d->m_tree.hDevice == parent) {
-            EditDinSetting(*d, item, itemData);
-            return;
-        }
-    for (auto& d : set.m_dotDevices)
-        if (d->m_tree.hDevice == parent) {
-            EditDotSetting(*d, item, itemData);
-            return;
-        }
-    for (auto& d : set.m_ctrDevices)
-        if (d->m_tree.hDevice == parent) {
-            EditCtrSetting(*d, item, itemData);
-            return;
-        }
+    m_source.InitSettingsDevices().VisitDevices([&](auto& d, DeviceKind kind) {
+        if (d.m_tree.hDevice != parent) return false;
+        EditSetting(d, kind, itemData, *this);
+        return true;
+    });
 }
 
 int CInitSettingsDlg::EditAdcSetting(CAdcLogicalDevice& device, QTreeWidgetItem*,
@@ -228,20 +180,20 @@ void CInitSettingsDlg::OnHelpInfo(const QPoint& globalPos) {
     QTreeWidgetItem* item = m_tree.itemAt(m_tree.viewport()->mapFromGlobal(globalPos));
     const unsigned context = CInitSettingsTree::ItemData(item);
     if (context == 0) return; // the request itself carries no context here
-    if (CVornConfigApp* app = TheApp()) app->WinHelp(context, HELP_CONTEXT);
+    AppHelp(context, HELP_CONTEXT);
 }
 
 void CInitSettingsDlg::accept() {
     m_tree.DeleteImageList();
-    m_frame.m_devices.CommitAll();
-    m_frame.m_bInitSettingsModified = 1;
+    m_source.InitSettingsDevices().CommitAll();
+    m_source.MarkInitSettingsModified();
     ForgetItems();
     CDataDialog::accept();
 }
 
 void CInitSettingsDlg::reject() {
     m_tree.DeleteImageList();
-    m_frame.m_devices.RevertAll();
+    m_source.InitSettingsDevices().RevertAll();
     ForgetItems();
     CDataDialog::reject();
 }

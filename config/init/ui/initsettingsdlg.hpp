@@ -10,23 +10,17 @@
 
 #include "channellistdlg.hpp"
 #include "datadialog.hpp"
+#include "initsettingssource.hpp"
 #include "initsettingstree.hpp"
-#include "mainframemodel.hpp"
 #include "settingsdlg_bufferconfig.hpp"
 #include "settingsdlg_burst.hpp"
 #include "settingsdlg_clock.hpp"
 #include "settingsdlg_counterparams.hpp"
 #include "settingsdlg_datarange.hpp"
-#include "settingsdlg_datatransfer.hpp"
-#include "settingsdlg_dmachannel.hpp"
 #include "settingsdlg_errorcontrol.hpp"
 #include "settingsdlg_expansionpanels.hpp"
 #include "settingsdlg_filter.hpp"
-#include "settingsdlg_gate.hpp"
-#include "settingsdlg_inputconfig.hpp"
-#include "settingsdlg_interruptlevel.hpp"
-#include "settingsdlg_ldsstring.hpp"
-#include "settingsdlg_outputconfig.hpp"
+#include "settingsdlg_shared.hpp"
 #include "settingsdlg_trigger.hpp"
 #include "settingtreeeditors.hpp"
 
@@ -38,7 +32,8 @@ class CInitSettingsDlg : public CDataDialog, public CSettingDialogs {
     Q_OBJECT
 
   public:
-    explicit CInitSettingsDlg(CMainFrameModel& frame, QWidget* parent = nullptr);
+    // The dialog of the boards and devices of source.
+    explicit CInitSettingsDlg(CInitSettingsSource& source, QWidget* parent = nullptr);
     ~CInitSettingsDlg() override;
 
     // OnInitDialog: the image list and the whole tree from the devices' working values.
@@ -71,7 +66,7 @@ class CInitSettingsDlg : public CDataDialog, public CSettingDialogs {
     QPushButton& CancelButton() const { return *m_cancelButton; }
 
   private:
-    CMainFrameModel& m_frame;
+    CInitSettingsSource& m_source;
     CInitSettingsTree m_tree;
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;

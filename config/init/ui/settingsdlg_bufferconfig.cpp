@@ -1,10 +1,9 @@
 #include "settingsdlg_bufferconfig.hpp"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include "settingsdlgcontrols.hpp"
 
@@ -18,19 +17,15 @@ CBufferConfigDlg::CBufferConfigDlg(QWidget* parent)
       m_errOnOverrun(
           NewCheck(this, 1002, QStringLiteral("Generate an error if a buffers overrun occurs?"))),
       m_packedData(NewCheck(this, 1020, QStringLiteral("Pack Data?"))) {
-    setWindowTitle(QStringLiteral("Buffer Configurations"));
     m_packedData->setLayoutDirection(Qt::RightToLeft); // the text stands left of the box
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Buffer Notification Method"), m_notifyMethod);
-    form->addRow(QStringLiteral("Number of Buffers"), m_numOfBuffers);
-    form->addRow(QStringLiteral("Buffer Size"), m_bufferSize);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    QBoxLayout* layout = FormDialog(this, "Buffer Configurations",
+                                    {{"Buffer Notification Method", m_notifyMethod},
+                                     {"Number of Buffers", m_numOfBuffers},
+                                     {"Buffer Size", m_bufferSize}});
     layout->addWidget(m_autoInit);
     layout->addWidget(m_errOnOverrun);
     layout->addWidget(m_packedData, 0, Qt::AlignLeft);
-    AddOkCancel(this, layout);
-    SetDialogFrame(this, DialogFrame::CaptionSystemModal);
+    FinishDialog(this, layout, DialogFrame::CaptionSystemModal);
 }
 
 void CBufferConfigDlg::Load() {

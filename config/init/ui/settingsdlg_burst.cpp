@@ -1,9 +1,7 @@
 #include "settingsdlg_burst.hpp"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include "settingsdlgcontrols.hpp"
 
@@ -13,16 +11,13 @@ CBurstDlg::CBurstDlg(QWidget* parent)
     : CDataDialog(parent), m_burstMode(NewChoiceCombo(this, 1007, true)),
       m_rateUnits(NewChoiceCombo(this, 1008, true)), m_burstRate(NewEdit(this, 1003)),
       m_burstLength(NewEdit(this, 1004)) {
-    setWindowTitle(QStringLiteral("Burst Selections"));
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Burst Mode"), m_burstMode);
-    form->addRow(QStringLiteral("Burst Rate Units"), m_rateUnits);
-    form->addRow(QStringLiteral("Burst Rate"), m_burstRate);
-    form->addRow(QStringLiteral("Burst Length"), m_burstLength);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    AddOkCancel(this, layout);
-    SetDialogFrame(this, DialogFrame::CaptionSystemModal);
+    FinishDialog(this,
+                 FormDialog(this, "Burst Selections",
+                            {{"Burst Mode", m_burstMode},
+                             {"Burst Rate Units", m_rateUnits},
+                             {"Burst Rate", m_burstRate},
+                             {"Burst Length", m_burstLength}}),
+                 DialogFrame::CaptionSystemModal);
 }
 
 void CBurstDlg::Load() {

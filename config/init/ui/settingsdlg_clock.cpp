@@ -1,9 +1,7 @@
 #include "settingsdlg_clock.hpp"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include "settingsdlgcontrols.hpp"
 
@@ -22,18 +20,15 @@ CClockDlg::CClockDlg(QWidget* parent)
       m_clockSourceSignal(NewChoiceCombo(this, 1009, true)),
       m_rateUnits(NewChoiceCombo(this, 1010, true)), m_clockingRate(NewEdit(this, 1003)),
       m_clockOutput(NewChoiceCombo(this, 1012, true, true)) {
-    setWindowTitle(QStringLiteral("Clock Selections"));
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Clock Mode"), m_clockMode);
-    form->addRow(QStringLiteral("Clock Source"), m_clockSource);
-    form->addRow(QStringLiteral("Clock Source Signal"), m_clockSourceSignal);
-    form->addRow(QStringLiteral("Clock Rate Units"), m_rateUnits);
-    form->addRow(QStringLiteral("Clock Rate"), m_clockingRate);
-    form->addRow(QStringLiteral("Clock Output"), m_clockOutput);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    AddOkCancel(this, layout);
-    SetDialogFrame(this, DialogFrame::CaptionSystemModal);
+    FinishDialog(this,
+                 FormDialog(this, "Clock Selections",
+                            {{"Clock Mode", m_clockMode},
+                             {"Clock Source", m_clockSource},
+                             {"Clock Source Signal", m_clockSourceSignal},
+                             {"Clock Rate Units", m_rateUnits},
+                             {"Clock Rate", m_clockingRate},
+                             {"Clock Output", m_clockOutput}}),
+                 DialogFrame::CaptionSystemModal);
 }
 
 void CClockDlg::Load() {

@@ -1,8 +1,6 @@
 #include "settingsdlg_counterparams.hpp"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QVBoxLayout>
 
 #include "settingsdlgcontrols.hpp"
 
@@ -22,14 +20,10 @@ void ShowNotApplicable(QComboBox* combo) {
 CCounterParamsDlg::CCounterParamsDlg(QWidget* parent)
     : CDataDialog(parent), m_counterMode(NewChoiceCombo(this, 1030, true)),
       m_rateUnits(NewChoiceCombo(this, 1031, true)) {
-    setWindowTitle(QStringLiteral("Counter Parameters"));
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Counter Mode"), m_counterMode);
-    form->addRow(QStringLiteral("Counter Rate Units"), m_rateUnits);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    AddOkCancel(this, layout);
-    SetDialogFrame(this, DialogFrame::CaptionSystemMenu);
+    FinishDialog(this,
+                 FormDialog(this, "Counter Parameters",
+                            {{"Counter Mode", m_counterMode}, {"Counter Rate Units", m_rateUnits}}),
+                 DialogFrame::CaptionSystemMenu);
 }
 
 void CCounterParamsDlg::Load() {

@@ -1,8 +1,6 @@
 #include "settingsdlg_datarange.hpp"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QVBoxLayout>
 
 #include "settingsdlgcontrols.hpp"
 
@@ -12,15 +10,12 @@ CDataRangeDlg::CDataRangeDlg(QWidget* parent)
     : CDataDialog(parent), m_dataCode(NewChoiceCombo(this, 1007, true)),
       m_dataRange(NewChoiceCombo(this, 1008, true)),
       m_dataOffset(NewChoiceCombo(this, 1009, true)) {
-    setWindowTitle(QStringLiteral("Input/Output Data Range Selections"));
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Data Coding"), m_dataCode);
-    form->addRow(QStringLiteral("Data Range"), m_dataRange);
-    form->addRow(QStringLiteral("Data Offset"), m_dataOffset);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    AddOkCancel(this, layout);
-    SetDialogFrame(this, DialogFrame::CaptionOnly);
+    FinishDialog(this,
+                 FormDialog(this, "Input/Output Data Range Selections",
+                            {{"Data Coding", m_dataCode},
+                             {"Data Range", m_dataRange},
+                             {"Data Offset", m_dataOffset}}),
+                 DialogFrame::CaptionOnly);
 }
 
 void CDataRangeDlg::Load() {

@@ -1,7 +1,7 @@
 #include "settingsdlg_errorcontrol.hpp"
 
+#include <QBoxLayout>
 #include <QCheckBox>
-#include <QVBoxLayout>
 
 #include "settingsdlgcontrols.hpp"
 
@@ -18,14 +18,12 @@ CErrorControlDlg::CErrorControlDlg(QWidget* parent)
           this, 1020,
           QStringLiteral(
               "Generate an error if the device is released while it's currently running?"))) {
-    setWindowTitle(QStringLiteral("Error Control"));
     m_logErrors->setVisible(false);
-    auto* layout = new QVBoxLayout(this);
+    QBoxLayout* layout = FormDialog(this, "Error Control", {});
     layout->addWidget(m_logErrors);
     layout->addWidget(m_errOnReinit);
     layout->addWidget(m_errOnRelease);
-    AddOkCancel(this, layout);
-    SetDialogFrame(this, DialogFrame::CaptionSystemModal);
+    FinishDialog(this, layout, DialogFrame::CaptionSystemModal);
 }
 
 void CErrorControlDlg::Load() {

@@ -1,9 +1,7 @@
 #include "settingsdlg_filter.hpp"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include "settingsdlgcontrols.hpp"
 
@@ -12,14 +10,10 @@ namespace vcfg {
 CFilterDlg::CFilterDlg(QWidget* parent)
     : CDataDialog(parent), m_filterType(NewChoiceCombo(this, 1007, true)),
       m_filterFreq(NewEdit(this, 1003)) {
-    setWindowTitle(QStringLiteral("Filter Selections"));
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Filter Type"), m_filterType);
-    form->addRow(QStringLiteral("Filter Frequency"), m_filterFreq);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    AddOkCancel(this, layout);
-    SetDialogFrame(this, DialogFrame::CaptionSystemModal);
+    FinishDialog(this,
+                 FormDialog(this, "Filter Selections",
+                            {{"Filter Type", m_filterType}, {"Filter Frequency", m_filterFreq}}),
+                 DialogFrame::CaptionSystemModal);
 }
 
 void CFilterDlg::Load() {

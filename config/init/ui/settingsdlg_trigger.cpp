@@ -2,9 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include "settingsdlgcontrols.hpp"
 
@@ -19,20 +17,17 @@ CTriggerDlg::CTriggerDlg(QWidget* parent)
       m_errOnOverrun(
           NewCheck(this, 1001, QStringLiteral("Generate an error if\nthe trigger overuns?"))),
       m_trigOutput(NewChoiceCombo(this, 1012, true, true)) {
-    setWindowTitle(QStringLiteral("Trigger Selections"));
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Trigger Mode"), m_trigMode);
-    form->addRow(QStringLiteral("Trigger Source"), m_trigSource);
-    form->addRow(QStringLiteral("Trigger Source Signal"), m_trigSrcSignal);
-    form->addRow(QStringLiteral("Trigger Rate Units"), m_rateUnits);
-    form->addRow(QStringLiteral("Trigger Rate"), m_trigRate);
-    form->addRow(QStringLiteral("Post Sample Counts"), m_postSamples);
-    form->addRow(m_errOnOverrun);
-    form->addRow(QStringLiteral("Trigger Output"), m_trigOutput);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    AddOkCancel(this, layout);
-    SetDialogFrame(this, DialogFrame::CaptionOnly);
+    FinishDialog(this,
+                 FormDialog(this, "Trigger Selections",
+                            {{"Trigger Mode", m_trigMode},
+                             {"Trigger Source", m_trigSource},
+                             {"Trigger Source Signal", m_trigSrcSignal},
+                             {"Trigger Rate Units", m_rateUnits},
+                             {"Trigger Rate", m_trigRate},
+                             {"Post Sample Counts", m_postSamples},
+                             {nullptr, m_errOnOverrun},
+                             {"Trigger Output", m_trigOutput}}),
+                 DialogFrame::CaptionOnly);
 }
 
 void CTriggerDlg::Load() {

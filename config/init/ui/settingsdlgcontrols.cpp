@@ -3,13 +3,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
+#include "configprompts.hpp"
 #include "devicevalues.hpp"
-#include "prompts.hpp"
 #include "vornplat/text.h"
 
 namespace vcfg {
@@ -62,6 +64,26 @@ void AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
     row->addWidget(ok);
     row->addWidget(cancel);
     layout->addLayout(row);
+}
+
+QBoxLayout* FormDialog(QDialog* dialog, const char* caption, std::initializer_list<CFormRow> rows) {
+    dialog->setWindowTitle(QString::fromUtf8(caption));
+    auto* layout = new QVBoxLayout(dialog);
+    if (rows.size() == 0) return layout;
+    auto* form = new QFormLayout;
+    for (const CFormRow& row : rows) {
+        if (row.label)
+            form->addRow(QString::fromUtf8(row.label), row.control);
+        else
+            form->addRow(row.control);
+    }
+    layout->addLayout(form);
+    return layout;
+}
+
+void FinishDialog(QDialog* dialog, QBoxLayout* layout, DialogFrame frame) {
+    AddOkCancel(dialog, layout);
+    SetDialogFrame(dialog, frame);
 }
 
 void SetDialogFrame(QDialog* dialog, DialogFrame frame) {
@@ -179,7 +201,7 @@ bool TakeNumbers(std::initializer_list<CNumberEdit> edits) {
             field.edit->setText(ToQ(text));
             continue;
         }
-        Message(message, MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(message, Buttons::Ok, Icon::Warning);
         field.edit->setFocus();
         field.edit->selectAll();
         return false;

@@ -33,10 +33,21 @@ QCheckBox* NewCheck(QWidget* parent, int id, const QString& text);
 // layout; OK calls accept(), Cancel reject().
 void AddOkCancel(QDialog* dialog, QBoxLayout* layout);
 
+// A settings dialog laid out top to bottom: its caption, then a form of rows (a label and its
+// control; a row without a label is the control alone), when there are any. The layout is
+// returned for what stands below the form; FinishDialog adds OK and Cancel and the frame.
+struct CFormRow {
+    const char* label;
+    QWidget* control;
+};
+QBoxLayout* FormDialog(QDialog* dialog, const char* caption, std::initializer_list<CFormRow> rows);
+
 // The window frames of the settings dialogs: a caption without a system menu (no close box),
 // optionally system-modal; or a caption with a system menu; and whether the user may size it.
 enum class DialogFrame { CaptionOnly, CaptionSystemModal, CaptionSystemMenu, Sizable };
 void SetDialogFrame(QDialog* dialog, DialogFrame frame);
+// OK and Cancel at the end of layout, and the dialog's frame.
+void FinishDialog(QDialog* dialog, QBoxLayout* layout, DialogFrame frame);
 
 // Adds text as an item in the combo's order (alphabetical for a sorted combo) without
 // changing the selection.

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "choosers.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
 #include "resources.hpp"
 #include "vornplat/text.h"
 
@@ -127,7 +127,7 @@ CBoardConfigModel::CapsEdit CBoardConfigModel::EditCapsFile(CBoardNode& board) {
     const bool wasPlugAndPlay = board.GetIoBaseAddr() == kPlugAndPlay;
     if (!board.ReplaceCaps(path)) {
         // A board without capabilities could be neither saved nor registered.
-        Message(FormatMessage(kMsgCapsNotLoaded, {path}), MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(FormatMessage(kMsgCapsNotLoaded, {path}), Buttons::Ok, Icon::Warning);
         return CapsEdit::Refused;
     }
     board.SetBoardCapsFile(path);

@@ -3,9 +3,9 @@
 // initialization file.
 #include <filesystem>
 
+#include "configprompts.hpp"
 #include "iniwriter.hpp"
 #include "mainframemodel.hpp"
-#include "prompts.hpp"
 #include "recentfiles.hpp"
 #include "resources.hpp"
 #include "vorn/cfgtext.h"
@@ -32,12 +32,12 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 
 bool CMainFrameModel::SaveModified() {
     if (!IsModified()) return true;
-    switch (Message(LoadString(kIdsSaveModified), MsgButtons::YesNoCancel, MsgIcon::Question)) {
-    case kIdYes:
+    switch (Message(LoadString(kIdsSaveModified), Buttons::YesNoCancel, Icon::Question)) {
+    case Answer::Yes:
         // A save that did not happen (Save As cancelled, or failed) must not let the changes
         // be thrown away.
         return Save();
-    case kIdNo:
+    case Answer::No:
         return true;
     default:
         return false;
@@ -106,7 +106,7 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
     if (!m_bDevicesLoaded) {
         const std::string& iniFile = m_environment.GetBoardIniFile();
         if (iniFile.empty()) {
-            Message(LoadString(kIdsIniFileNeeded), MsgButtons::Ok, MsgIcon::Exclamation);
+            Message(LoadString(kIdsIniFileNeeded), Buttons::Ok, Icon::Warning);
         } else if (!vorn::FileExists(iniFile.c_str()) || !DevicesFollowBoardNumbers()) {
             // A missing file gets the default devices; a file written under other board
             // numbers is rewritten, so that every board keeps its own devices.
@@ -121,8 +121,7 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
     const bool devicesOverwrite = m_bDevicesLoaded && (IsSameFile(devicesFile, path) ||
                                                        IsSameFile(devicesFile + ".bak", path));
     if (devicesOverwrite || IsSameFile(devicesFile, path + ".bak")) {
-        Message(FormatMessage(kMsgIniIsConfig, {devicesFile}), MsgButtons::Ok,
-                MsgIcon::Exclamation);
+        Message(FormatMessage(kMsgIniIsConfig, {devicesFile}), Buttons::Ok, Icon::Warning);
         return false;
     }
 
@@ -134,7 +133,7 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
     const bool written = WriteConfigurationFile(path);
     if (!written && vp::LastError() == vp::kErrBackupFailed) {
         // Without a backup the file is not given up.
-        Message(FormatMessage(kMsgNoBackup, {path}), MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(FormatMessage(kMsgNoBackup, {path}), Buttons::Ok, Icon::Warning);
         return false;
     }
 
@@ -148,12 +147,11 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
         const bool namesAFile = iniFile.find_first_of("?*<>|\"") == std::string::npos;
         const int saved = namesAFile ? m_devices.SaveAll(iniFile) : 0;
         if (saved == 0) {
-            Message(LoadString(kIdsIniFileNeeded), MsgButtons::Ok, MsgIcon::Exclamation);
+            Message(LoadString(kIdsIniFileNeeded), Buttons::Ok, Icon::Warning);
             devicesSaved = false;
         } else if (saved < 0) {
             // The file could not be written; the previous one is still in place.
-            Message(FormatMessage(kMsgIniWriteFailed, {iniFile}), MsgButtons::Ok,
-                    MsgIcon::Exclamation);
+            Message(FormatMessage(kMsgIniWriteFailed, {iniFile}), Buttons::Ok, Icon::Warning);
             devicesSaved = false;
         } else {
             for (const auto& board : m_boards)
@@ -168,7 +166,7 @@ bool CMainFrameModel::SaveConfiguration(bool saveAs) {
     if (!devicesSaved) m_bInitSettingsModified = 1;
 
     if (!written) {
-        Message(FormatMessage(kMsgWriteFailed, {path}), MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(FormatMessage(kMsgWriteFailed, {path}), Buttons::Ok, Icon::Warning);
         return false;
     }
     AddToRecentFileList(path);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "caps.hpp"
+#include "configprompts.hpp"
 #include "mainframemodel.hpp"
-#include "prompts.hpp"
 #include "registrykey.hpp"
 #include "resources.hpp"
 #include "vornplat/files.h"
@@ -167,7 +167,7 @@ void CMainFrameModel::UpdateDriverRegistry() {
                     matched = true;
             if (!matched) stale = true;
         }
-        if (stale && Message(kMsgRemoveOldBoards, MsgButtons::YesNo, MsgIcon::Question) == kIdYes) {
+        if (stale && Message(kMsgRemoveOldBoards, Buttons::YesNo, Icon::Question) == Answer::Yes) {
             for (const CStringPair& pair : m_registeredDrivers)
                 if (!pair.m_bQbx72) UnregisterBoardDriver(pair.m_strDriver);
         }

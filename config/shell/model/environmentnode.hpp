@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "shelltext.hpp"
+#include "configtext.hpp"
 
 namespace vcfg {
 

@@ -1,7 +1,7 @@
 #include "mainframemodel.hpp"
 
 #include "choosers.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
 #include "recentfiles.hpp"
 #include "registrykey.hpp"
 #include "resources.hpp"
@@ -97,14 +97,9 @@ void CMainFrameModel::NewConfiguration() {
 
 bool CMainFrameModel::OpenConfiguration() {
     if (!SaveModified()) return false;
-    CFileChooser chooser;
-    chooser.title = "Choose VORN Board Configuration File";
-    chooser.filters = {{"VornCon (*con)", "*con"}, {"All Files (*.*)", "*.*"}};
-    chooser.initialFolder = m_strConfigFolder;
-    chooser.defaultExt = "con";
-    chooser.fileMustExist = true;
-    chooser.pathMustExist = true;
-    std::string path = Prompts().ChooseFile(chooser);
+    std::string path =
+        Prompts().ChooseFile(OpenChooser("Choose VORN Board Configuration File", "VornCon (*con)",
+                                         "*con", m_strConfigFolder, "con"));
     if (path.empty()) return false;
     SetConfigPath(path);
     ClearConfiguration();
@@ -115,7 +110,7 @@ bool CMainFrameModel::OpenConfiguration() {
 
 bool CMainFrameModel::OpenDocument(const std::string& path) {
     if (!vorn::FileExists(path.c_str())) {
-        Message(FormatMessage(kMsgCannotOpen, {path}), MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(FormatMessage(kMsgCannotOpen, {path}), Buttons::Ok, Icon::Warning);
         return false;
     }
     SetConfigPath(path);
@@ -141,7 +136,7 @@ bool CMainFrameModel::OpenRecentFile(int index) {
 bool CMainFrameModel::LoadLastConfiguration() {
     CRegistryString last(HKEY_CURRENT_USER, kRecentFileKey, "File1", "", true, false);
     if (LoadConfiguration(last.GetValue()) == 1) return true;
-    Message(kMsgNoLastConfig, MsgButtons::Ok, MsgIcon::Exclamation);
+    Message(kMsgNoLastConfig, Buttons::Ok, Icon::Warning);
     return false;
 }
 

@@ -10,15 +10,16 @@
 #include "boardnode.hpp"
 #include "driverreg.hpp"
 #include "environmentnode.hpp"
+#include "initsettingssource.hpp"
 #include "logicaldeviceset.hpp"
 
 namespace vcfg {
 
-class CMainFrameModel {
+class CMainFrameModel : public CInitSettingsSource {
   public:
     CMainFrameModel() = default;
     // Removes the logical devices before the boards they point to.
-    virtual ~CMainFrameModel();
+    ~CMainFrameModel() override;
     CMainFrameModel(const CMainFrameModel&) = delete;
     CMainFrameModel& operator=(const CMainFrameModel&) = delete;
 
@@ -67,6 +68,13 @@ class CMainFrameModel {
     std::string CaptionText() const;
     // Shows title as the caption of the program's window; the windowed frame has one.
     virtual void SetTitleText(const std::string& title) { (void)title; }
+
+    // What the Initialization Settings dialog works on.
+    const std::vector<std::unique_ptr<CBoardNode>>& InitSettingsBoards() const override {
+        return m_boards;
+    }
+    CLogicalDeviceSet& InitSettingsDevices() override { return m_devices; }
+    void MarkInitSettingsModified() override { m_bInitSettingsModified = 1; }
 
     std::string m_strConfigPath;
     std::string m_strConfigTitle;

@@ -18,38 +18,38 @@ using vcfgtest::CapsSpec;
 class BoardConfigModelTest : public vcfgtest::ShellTest {
   protected:
     BoardConfigModelTest() {
-        abc_ = Caps("abc.cap");
+        m_strAbc = Caps("abc.cap");
         std::string sections;
         for (int i = 0; i < 3; ++i)
-            sections += BoardSection(i, std::to_string(i), abc_);
-        EXPECT_EQ(frame_.LoadConfiguration(Con("rig.con", sections)), 1);
+            sections += BoardSection(i, std::to_string(i), m_strAbc);
+        EXPECT_EQ(m_frame.LoadConfiguration(Con("rig.con", sections)), 1);
     }
-    CMainFrameModel frame_;
-    std::string abc_;
+    CMainFrameModel m_frame;
+    std::string m_strAbc;
 };
 
 TEST_F(BoardConfigModelTest, CancelDropsEveryEdit) {
-    CBoardConfigModel work(frame_);
+    CBoardConfigModel work(m_frame);
     work.Begin();
     ASSERT_EQ(work.BoardCount(), 3);
-    EXPECT_NE(work.Boards()[0].get(), frame_.m_boards[0].get());
-    frame_.m_environment.SetEditedEnvString("Edited");
+    EXPECT_NE(work.Boards()[0].get(), m_frame.m_boards[0].get());
+    m_frame.m_environment.SetEditedEnvString("Edited");
     work.Boards()[0]->SetBoardString("Edited");
     ASSERT_TRUE(work.DeleteBoard(work.Boards()[1].get()));
     work.Cancel();
-    EXPECT_EQ(frame_.m_environment.GetEditedEnvString(), "Test rig");
-    EXPECT_EQ(frame_.m_boards.size(), 3u);
-    EXPECT_EQ(frame_.m_boards[0]->GetBoardString(), "Board of section 0");
-    EXPECT_FALSE(frame_.IsModified());
+    EXPECT_EQ(m_frame.m_environment.GetEditedEnvString(), "Test rig");
+    EXPECT_EQ(m_frame.m_boards.size(), 3u);
+    EXPECT_EQ(m_frame.m_boards[0]->GetBoardString(), "Board of section 0");
+    EXPECT_FALSE(m_frame.IsModified());
     EXPECT_EQ(work.BoardCount(), 0);
 }
 
 TEST_F(BoardConfigModelTest, DeleteRenumbersAndOkReplacesTheFramesBoards) {
-    frame_.m_boards[2]->SetIoBaseAddr("0x2a0");
-    frame_.m_boards[2]->SetChanged(0);
-    CBoardConfigModel work(frame_);
+    m_frame.m_boards[2]->SetIoBaseAddr("0x2a0");
+    m_frame.m_boards[2]->SetChanged(0);
+    CBoardConfigModel work(m_frame);
     work.Begin();
-    EXPECT_FALSE(work.DeleteBoard(frame_.m_boards[0].get())); // not a working board
+    EXPECT_FALSE(work.DeleteBoard(m_frame.m_boards[0].get())); // not a working board
     ASSERT_TRUE(work.DeleteBoard(work.Boards()[1].get()));
     ASSERT_EQ(work.BoardCount(), 2);
     const vcfg::CBoardNode& former2 = *work.Boards()[1];
@@ -58,16 +58,16 @@ TEST_F(BoardConfigModelTest, DeleteRenumbersAndOkReplacesTheFramesBoards) {
     EXPECT_EQ(former2.GetDeviceSystemDrvText(), "DeviceSystemDrv = abcDevice1");
     EXPECT_EQ(former2.BranchText(), "Board1 = Abc100");
     EXPECT_EQ(former2.GetIniBoardID(), "2");
-    EXPECT_EQ(frame_.m_bBoardsModified, 0); // not before OK
+    EXPECT_EQ(m_frame.m_bBoardsModified, 0); // not before OK
 
     work.Commit();
-    ASSERT_EQ(frame_.m_boards.size(), 2u);
-    EXPECT_EQ(frame_.m_boards[1]->GetIoBaseAddr(), "0x2a0");
-    EXPECT_EQ(frame_.m_nNextBoardSection, 2);
-    EXPECT_EQ(frame_.m_bBoardsModified, 1);
-    EXPECT_EQ(frame_.m_bDevicesLoaded, 1);
-    EXPECT_EQ(frame_.m_boards[1]->GetDeviceSet(), &frame_.m_devices);
-    ASSERT_TRUE(frame_.Save());
+    ASSERT_EQ(m_frame.m_boards.size(), 2u);
+    EXPECT_EQ(m_frame.m_boards[1]->GetIoBaseAddr(), "0x2a0");
+    EXPECT_EQ(m_frame.m_nNextBoardSection, 2);
+    EXPECT_EQ(m_frame.m_bBoardsModified, 1);
+    EXPECT_EQ(m_frame.m_bDevicesLoaded, 1);
+    EXPECT_EQ(m_frame.m_boards[1]->GetDeviceSet(), &m_frame.m_devices);
+    ASSERT_TRUE(m_frame.Save());
     std::string text = Read(dir().File("rig.con"));
     EXPECT_NE(text.find("[Board1]\nBoardID=1\nBoardString=Board of section 2\n"),
               std::string::npos);
@@ -77,7 +77,7 @@ TEST_F(BoardConfigModelTest, DeleteRenumbersAndOkReplacesTheFramesBoards) {
 TEST_F(BoardConfigModelTest, AddBoardNumbersItAfterTheOthersAndAsksForTheDriverAtOnce) {
     std::string pnp = Caps("caps/pnp.cap",
                            CapsSpec{.model = "Pnp9", .systemDriver = "p.sys", .plugAndPlay = true});
-    CBoardConfigModel work(frame_);
+    CBoardConfigModel work(m_frame);
     work.Begin();
     prompts.Choose(pnp).Choose(dir().File("drivers/libpnp.so"));
     vcfg::CBoardNode* board = work.AddBoard();
@@ -108,13 +108,13 @@ TEST_F(BoardConfigModelTest, AddBoardNumbersItAfterTheOthersAndAsksForTheDriverA
     // The next board starts in the remembered folder; a cancelled driver chooser gives
     // "UnKnown.Dll".
     prompts.Clear();
-    prompts.Choose(abc_);
+    prompts.Choose(m_strAbc);
     board = work.AddBoard();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(prompts.choosers[0].initialFolder, dir().File("caps/"));
     EXPECT_EQ(board->GetDeviceDrvPath(), "UnKnown.Dll");
     EXPECT_EQ(board->GetIoBaseAddr(), "0x300");
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.shown.empty());
 
     // Nothing chosen, or capabilities that do not load: nothing is added, no message.
     prompts.Clear();
@@ -123,14 +123,14 @@ TEST_F(BoardConfigModelTest, AddBoardNumbersItAfterTheOthersAndAsksForTheDriverA
     std::remove(dir().File("bad.cap").c_str());
     EXPECT_EQ(work.AddBoard(), nullptr);
     EXPECT_EQ(work.BoardCount(), 5);
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(BoardConfigModelTest, ANewBoardDoesNotTakeTheDevicesOfARenumberedOne) {
-    CBoardConfigModel work(frame_);
+    CBoardConfigModel work(m_frame);
     work.Begin();
     work.DeleteBoard(work.Boards()[0].get()); // the former board 2 is now board 1 ...
-    prompts.Choose(abc_);
+    prompts.Choose(m_strAbc);
     vcfg::CBoardNode* board = work.AddBoard(); // ... and the new board 2
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->GetBoardID(), "2");
@@ -144,16 +144,16 @@ TEST_F(BoardConfigModelTest, ANewBoardDoesNotTakeTheDevicesOfADeletedOne) {
     dir().Write("board.ini", "[LogicalDevice0]\nDeviceType=ADC0\nBoardID=2\nLdsString=Old two\n"
                              "[LogicalDevice1]\nDeviceType=ADC0\nBoardID=3\nLdsString=Spare\n");
     auto ldsOf = [&](const std::string& id) {
-        for (const auto& device : frame_.m_devices.m_adcDevices)
+        for (const auto& device : m_frame.m_devices.m_adcDevices)
             if (device->BoardID == id) return device->LdsString.committed;
         return std::string("none");
     };
     // Deleted and added in one run.
     {
-        CBoardConfigModel work(frame_);
+        CBoardConfigModel work(m_frame);
         work.Begin();
         ASSERT_TRUE(work.DeleteBoard(work.Boards()[2].get()));
-        prompts.Choose(abc_);
+        prompts.Choose(m_strAbc);
         vcfg::CBoardNode* board = work.AddBoard();
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->GetBoardID(), "2");
@@ -163,14 +163,14 @@ TEST_F(BoardConfigModelTest, ANewBoardDoesNotTakeTheDevicesOfADeletedOne) {
     }
     // Deleted in one run, added in the next before anything was saved.
     {
-        CBoardConfigModel work(frame_);
+        CBoardConfigModel work(m_frame);
         work.Begin();
         ASSERT_TRUE(work.DeleteBoard(work.Boards()[2].get()));
         work.Commit();
         work.Begin();
-        prompts.Choose(abc_);
+        prompts.Choose(m_strAbc);
         ASSERT_NE(work.AddBoard(), nullptr);
-        prompts.Choose(abc_);
+        prompts.Choose(m_strAbc);
         vcfg::CBoardNode* spare = work.AddBoard();
         ASSERT_NE(spare, nullptr);
         EXPECT_EQ(spare->GetIniBoardID(), "3");
@@ -184,13 +184,13 @@ TEST_F(BoardConfigModelTest, ANewBoardDoesNotTakeTheDevicesOfADroppedOne) {
     dir().Write("board.ini", "[LogicalDevice0]\nDeviceType=ADC0\nBoardID=1\nLdsString=Dropped\n");
     CMainFrameModel frame;
     ASSERT_EQ(
-        frame.LoadConfiguration(Con("drop.con", BoardSection(0, "0", abc_) +
+        frame.LoadConfiguration(Con("drop.con", BoardSection(0, "0", m_strAbc) +
                                                     BoardSection(1, "1", dir().File("no.cap")))),
         1); // the locate prompt is answered No
     ASSERT_EQ(frame.m_boards.size(), 1u);
     CBoardConfigModel work(frame);
     work.Begin();
-    prompts.Choose(abc_);
+    prompts.Choose(m_strAbc);
     vcfg::CBoardNode* board = work.AddBoard();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->GetIniBoardID(), "");
@@ -202,12 +202,12 @@ TEST_F(BoardConfigModelTest, ANewBoardDoesNotTakeTheDevicesOfADroppedOne) {
 TEST_F(BoardConfigModelTest, CapabilitiesFileEdits) {
     std::string other = Caps("other.cap", CapsSpec{.model = "Other7", .systemDriver = "o.SYS"});
     std::string pnp = Caps("pnp.cap", CapsSpec{.model = "Pnp9", .plugAndPlay = true});
-    CBoardConfigModel work(frame_);
+    CBoardConfigModel work(m_frame);
     work.Begin();
     vcfg::CBoardNode& board = *work.Boards()[1];
     vcfg::CBoardCaps* before = board.GetCaps();
 
-    prompts.Choose(abc_); // the same file: nothing reloaded
+    prompts.Choose(m_strAbc); // the same file: nothing reloaded
     EXPECT_EQ(work.EditCapsFile(board), CBoardConfigModel::CapsEdit::Unchanged);
     EXPECT_EQ(board.GetCaps(), before);
     EXPECT_EQ(prompts.choosers[0].fileName, "abc.cap");
@@ -216,8 +216,8 @@ TEST_F(BoardConfigModelTest, CapabilitiesFileEdits) {
     prompts.Choose(dir().File("none.cap"));
     EXPECT_EQ(work.EditCapsFile(board), CBoardConfigModel::CapsEdit::Refused);
     EXPECT_EQ(board.GetCaps(), before);
-    EXPECT_EQ(board.GetBoardCapsFile(), abc_);
-    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(board.GetBoardCapsFile(), m_strAbc);
+    EXPECT_EQ(prompts.shown.size(), 1u);
 
     prompts.Choose(other);
     EXPECT_EQ(work.EditCapsFile(board), CBoardConfigModel::CapsEdit::Changed);
@@ -247,7 +247,7 @@ TEST_F(BoardConfigModelTest, DriverPathEdits) {
         {"/opt/vorn/", "", "/opt/vorn/libabc.so", false, "/opt/vorn/"},
         {"", "", "libabc.so", true, "UnKnown.Dll"},
     };
-    CBoardConfigModel work(frame_);
+    CBoardConfigModel work(m_frame);
     work.Begin();
     for (const Case& c : cases) {
         prompts.Clear();
@@ -294,8 +294,8 @@ TEST_F(BoardConfigModelTest, AddressChoices) {
             EXPECT_EQ(work.Boards()[0]->GetIoBaseAddr(), "0x2a8") << typed;
         }
     }
-    frame_.m_boards[0]->SetIoBaseAddr("Plug&Play");
-    CBoardConfigModel work(frame_);
+    m_frame.m_boards[0]->SetIoBaseAddr("Plug&Play");
+    CBoardConfigModel work(m_frame);
     work.Begin();
     std::vector<std::string> addresses;
     std::string preselected;
@@ -303,16 +303,16 @@ TEST_F(BoardConfigModelTest, AddressChoices) {
 }
 
 TEST_F(BoardConfigModelTest, BoardIniFileChooser) {
-    CBoardConfigModel work(frame_);
+    CBoardConfigModel work(m_frame);
     vcfg::WriteSettingsFolder(vcfg::kIniDirectoryValue, dir().File("inis/"));
-    frame_.m_environment.SetBoardIniFile("UnKnown - TOLIX.ini or VORN-Kit.ini file path?");
+    m_frame.m_environment.SetBoardIniFile("UnKnown - TOLIX.ini or VORN-Kit.ini file path?");
     work.Begin();
     prompts.Choose(dir().File("x/board.ini"));
     ASSERT_TRUE(work.EditBoardIniFile());
-    EXPECT_EQ(frame_.m_environment.GetEditedBoardIniFile(), dir().File("x/board.ini"));
-    EXPECT_EQ(frame_.m_environment.GetBoardIniFileText(),
+    EXPECT_EQ(m_frame.m_environment.GetEditedBoardIniFile(), dir().File("x/board.ini"));
+    EXPECT_EQ(m_frame.m_environment.GetBoardIniFileText(),
               "BoardIniFile = " + dir().File("x/board.ini"));
-    EXPECT_EQ(frame_.m_environment.GetBoardIniFile(),
+    EXPECT_EQ(m_frame.m_environment.GetBoardIniFile(),
               "UnKnown - TOLIX.ini or VORN-Kit.ini file path?");
     const vcfg::CFileChooser& chooser = prompts.choosers[0];
     EXPECT_EQ(chooser.initialFolder, dir().File("inis/"));
@@ -324,12 +324,12 @@ TEST_F(BoardConfigModelTest, BoardIniFileChooser) {
     // Another current value is its own start; an empty one starts in the program's folder.
     EXPECT_FALSE(work.EditBoardIniFile());
     EXPECT_EQ(prompts.choosers[1].initialFolder, dir().File("x/board.ini"));
-    frame_.m_environment.SetEditedBoardIniFile("");
+    m_frame.m_environment.SetEditedBoardIniFile("");
     EXPECT_FALSE(work.EditBoardIniFile());
     EXPECT_EQ(prompts.choosers[2].initialFolder, dir().path() + "/program");
     work.Commit();
-    EXPECT_EQ(frame_.m_environment.GetBoardIniFile(), "");
-    EXPECT_TRUE(frame_.IsModified());
+    EXPECT_EQ(m_frame.m_environment.GetBoardIniFile(), "");
+    EXPECT_TRUE(m_frame.IsModified());
 }
 
 } // namespace

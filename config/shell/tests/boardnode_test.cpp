@@ -33,7 +33,7 @@ TEST_F(BoardNodeTest, ReadResults) {
     EXPECT_EQ(board.GetSectionName(), "Board0");
     EXPECT_EQ(board.IsChanged(), 0);
     EXPECT_EQ(board.GetIniBoardID(), "0");
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 // Missing keys: the value taken and the message shown (none: "").
@@ -61,12 +61,12 @@ TEST_F(BoardNodeTest, MissingKeysGiveDefaultsAndMessages) {
         ASSERT_EQ(board.Read(Con("a.con", c.section), "Board0"), 1);
         EXPECT_EQ(board.Value(c.key), c.value);
         if (*c.message) {
-            ASSERT_EQ(prompts.messages.size(), 1u);
-            EXPECT_EQ(prompts.messages[0].text, c.message);
-            EXPECT_EQ(prompts.messages[0].buttons, vcfg::MsgButtons::Ok);
-            EXPECT_EQ(prompts.messages[0].icon, vcfg::MsgIcon::Exclamation); // a missing key
+            ASSERT_EQ(prompts.shown.size(), 1u);
+            EXPECT_EQ(prompts.shown[0].text, c.message);
+            EXPECT_EQ(prompts.shown[0].buttons, vcfg::Buttons::Ok);
+            EXPECT_EQ(prompts.shown[0].icon, vcfg::Icon::Warning); // a missing key
         } else {
-            EXPECT_TRUE(prompts.messages.empty()) << prompts.messages[0].text;
+            EXPECT_TRUE(prompts.shown.empty()) << prompts.shown[0].text;
         }
     }
 }
@@ -80,20 +80,20 @@ TEST_F(BoardNodeTest, CapabilitiesFileThatDoesNotLoadIsLocatedOrTheBoardIsLeft) 
     CBoardNode dropped;
     ASSERT_EQ(dropped.Read(con, "Board0"), 1);
     EXPECT_EQ(dropped.GetCaps(), nullptr);
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text,
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
               "Unable to load capabilities file:\n" + missing +
                   "\nUsed for Board0\n\nDo you want to locate this file?\nIf NO, this board will "
                   "be removed from the configuration!");
-    EXPECT_EQ(prompts.messages[0].buttons, vcfg::MsgButtons::YesNo);
+    EXPECT_EQ(prompts.shown[0].buttons, vcfg::Buttons::YesNo);
 
     // Yes, a cancelled chooser (the same path fails again), Yes, the right file.
     prompts.Clear();
-    prompts.Answer(vcfg::kIdYes).Answer(vcfg::kIdYes).Choose("").Choose(caps);
+    prompts.Reply(vcfg::Answer::Yes).Reply(vcfg::Answer::Yes).Choose("").Choose(caps);
     CBoardNode located;
     ASSERT_EQ(located.Read(con, "Board0"), 1);
     ASSERT_NE(located.GetCaps(), nullptr);
-    EXPECT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.shown.size(), 2u);
     ASSERT_EQ(prompts.choosers.size(), 2u);
     EXPECT_EQ(prompts.choosers[0].initialFolder, dir().path());
     EXPECT_EQ(prompts.choosers[0].fileName, "gone.cap");
@@ -107,9 +107,9 @@ TEST_F(BoardNodeTest, MissingCapsFileKeyShowsItsMessageThenTheLocatePrompt) {
     ASSERT_EQ(board.Read(con, "Board0"), 1);
     EXPECT_EQ(board.GetCaps(), nullptr);
     EXPECT_EQ(board.GetBoardCapsFile(), "UnKnown.cap");
-    ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[0].text, vcfg::kMsgNoBoardCapsFile);
-    EXPECT_NE(prompts.messages[1].text.find("capabilities file:\n\nUsed for Board0"),
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, vcfg::kMsgNoBoardCapsFile);
+    EXPECT_NE(prompts.shown[1].text.find("capabilities file:\n\nUsed for Board0"),
               std::string::npos);
 }
 

@@ -137,12 +137,12 @@ TEST_F(DriverRegistryTest, RemovedBoardIsUnregisteredOnYes) {
 
     // Board 1 leaves; the question, Yes: the service is written again with board 0 only.
     frame.m_boards.pop_back();
-    prompts.Answer(vcfg::kIdYes);
+    prompts.Reply(vcfg::Answer::Yes);
     ASSERT_TRUE(frame.Save());
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, vcfg::kMsgRemoveOldBoards);
-    EXPECT_EQ(prompts.messages[0].buttons, vcfg::MsgButtons::YesNo);
-    EXPECT_EQ(prompts.messages[0].icon, vcfg::MsgIcon::Question);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, vcfg::kMsgRemoveOldBoards);
+    EXPECT_EQ(prompts.shown[0].buttons, vcfg::Buttons::YesNo);
+    EXPECT_EQ(prompts.shown[0].icon, vcfg::Icon::Question);
     EXPECT_TRUE(KeyExists(kServices + "abc\\Devices\\abcDevice\\0"));
     EXPECT_FALSE(KeyExists(kServices + "abc\\Devices\\abcDevice\\1"));
     std::uint32_t extra = 0;
@@ -155,13 +155,13 @@ TEST_F(DriverRegistryTest, NoKeepsTheOldKeysAndDoesNotAskAgain) {
     LoadBoards(frame, {abc, abc});
     ASSERT_TRUE(frame.Save());
     frame.m_boards.pop_back();
-    prompts.Answer(vcfg::kIdNo);
+    prompts.Reply(vcfg::Answer::No);
     ASSERT_TRUE(frame.Save());
     EXPECT_TRUE(KeyExists(kServices + "abc\\Devices\\abcDevice\\1"));
     ASSERT_EQ(frame.m_registeredDrivers.size(), 1u);
     prompts.Clear();
     ASSERT_TRUE(frame.Save());
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(DriverRegistryTest, PairsOfANewConfigurationStayUntilTheNextSave) {
@@ -172,8 +172,8 @@ TEST_F(DriverRegistryTest, PairsOfANewConfigurationStayUntilTheNextSave) {
     frame.LoadAllDevices();
     prompts.Choose(dir().File("new.con"));
     ASSERT_TRUE(frame.Save());
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, vcfg::kMsgRemoveOldBoards);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, vcfg::kMsgRemoveOldBoards);
     EXPECT_TRUE(frame.m_registeredDrivers.empty());
 }
 
@@ -186,9 +186,9 @@ TEST_F(DriverRegistryTest, RemovalSparesTheSevenTwoHundredSeriesAndEmptyNames) {
     frame.m_strConfigPath = dir().File("x.con");
     frame.m_environment.SetFileName(frame.m_strConfigPath);
     frame.m_environment.SetBoardIniFile(dir().File("x.ini"));
-    prompts.Answer(vcfg::kIdYes);
+    prompts.Reply(vcfg::Answer::Yes);
     ASSERT_TRUE(frame.Save());
-    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(KeyExists(kServices + "q"));
     EXPECT_TRUE(KeyExists(kServices + "other")); // the Services key itself was not deleted
 }
@@ -215,7 +215,7 @@ TEST_F(DriverRegistryTest, APlaceholderDriverNameIsNeitherRegisteredNorRemoved) 
 
     // The board leaves; Yes to the question removes nothing of a service "Unknown".
     frame.m_boards.erase(frame.m_boards.begin());
-    prompts.Answer(vcfg::kIdYes);
+    prompts.Reply(vcfg::Answer::Yes);
     ASSERT_TRUE(frame.Save());
     EXPECT_TRUE(KeyExists(kServices + "Unknown\\Other"));
 }
@@ -232,7 +232,7 @@ TEST_F(DriverRegistryTest, AnUnchangedSaveOfRenumberedBoardsAsksNothing) {
         ASSERT_EQ(frame.LoadConfiguration(con), 1);
         frame.LoadAllDevices();
         ASSERT_TRUE(frame.Save());
-        EXPECT_TRUE(prompts.messages.empty()) << prompts.Texts().front();
+        EXPECT_TRUE(prompts.shown.empty()) << prompts.Texts().front();
         EXPECT_TRUE(KeyExists(kServices + "abc\\Devices\\abcDevice\\0"));
         EXPECT_FALSE(KeyExists(kServices + "abc\\Devices\\abcDevice\\7"));
         EXPECT_TRUE(KeyExists(kServices + "abc\\Parameters"));

@@ -66,7 +66,7 @@ TEST_F(HostileBoards, DeletingFirstLastAndOnlyBoard) {
     work.Begin();
     ASSERT_TRUE(work.DeleteBoard(work.Boards().front().get()));
     work.Commit();
-    prompts.Answer(vcfg::kIdYes);
+    prompts.Reply(vcfg::Answer::Yes);
     ASSERT_TRUE(frame.Save());
     const std::string devices = kServices + "abc\\Devices\\abcDevice\\";
     EXPECT_EQ(Port(devices + "0"), 0x300u);
@@ -164,8 +164,8 @@ TEST_F(HostileBoards, BoardIniFileNamingTheConfigurationLosesNoBoards) {
         frame.ReloadAllDevices();
         prompts.Clear();
         EXPECT_FALSE(frame.Save());
-        ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].text, vcfg::FormatMessage(vcfg::kMsgIniIsConfig, {ini}));
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, vcfg::FormatMessage(vcfg::kMsgIniIsConfig, {ini}));
         EXPECT_TRUE(frame.IsModified());
         EXPECT_EQ(Read(con), original); // nothing written
         CMainFrameModel again;
@@ -185,8 +185,8 @@ TEST_F(HostileBoards, BackupsNeverOverwriteTheOtherFile) {
     frame.m_environment.SetBoardIniFile(devices);
     prompts.Clear();
     EXPECT_FALSE(frame.Save());
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, vcfg::FormatMessage(vcfg::kMsgIniIsConfig, {devices}));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, vcfg::FormatMessage(vcfg::kMsgIniIsConfig, {devices}));
     EXPECT_EQ(Read(devices), "[LogicalDevice0]\nDeviceType=ADC0\nBoardID=0\n");
 
     // The configuration opened under the name of the devices' backup.
@@ -225,10 +225,10 @@ TEST_F(HostileBoards, ChosenCapabilitiesFiles) {
         prompts.Clear();
         prompts.Choose(refused);
         EXPECT_EQ(work.AddBoard(), nullptr);
-        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_TRUE(prompts.shown.empty());
         prompts.Choose(refused);
         EXPECT_EQ(work.EditCapsFile(*work.Boards()[0]), CBoardConfigModel::CapsEdit::Refused);
-        ASSERT_EQ(prompts.messages.size(), 1u);
+        ASSERT_EQ(prompts.shown.size(), 1u);
         ASSERT_NE(work.Boards()[0]->GetCaps(), nullptr);
         EXPECT_EQ(work.Boards()[0]->GetBoardName(), "Abc100");
     }
@@ -242,7 +242,7 @@ TEST_F(HostileBoards, ChosenCapabilitiesFiles) {
     EXPECT_EQ(work.Boards()[1]->GetIoBaseAddr(), "Plug&Play");
     work.Commit();
     ASSERT_EQ(frame.m_boards.size(), 3u);
-    prompts.Answer(vcfg::kIdYes);
+    prompts.Reply(vcfg::Answer::Yes);
     ASSERT_TRUE(frame.Save());
     CMainFrameModel again;
     ASSERT_EQ(again.LoadConfiguration(frame.m_strConfigPath), 1);
@@ -268,7 +268,7 @@ TEST_F(HostileBoards, BoardNumbersOutOfOrder) {
     frame.LoadAllDevices();
     ASSERT_TRUE(frame.Save());
     // Every board is still there: nothing to ask about.
-    EXPECT_TRUE(prompts.messages.empty()) << prompts.Texts().front();
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.Texts().front();
     const std::string devices = kServices + "abc\\Devices\\abcDevice\\";
     EXPECT_EQ(Port(devices + "0"), 0x280u);
     EXPECT_EQ(Port(devices + "1"), 0x300u);
@@ -296,10 +296,10 @@ TEST_F(HostileBoards, FailedDeviceWriteAfterRenumberingKeepsTheSavePrompt) {
     ASSERT_EQ(std::remove(ini.c_str()), 0);
     std::filesystem::create_directory(ini);
     prompts.Clear();
-    prompts.Answer(vcfg::kIdNo);
+    prompts.Reply(vcfg::Answer::No);
     EXPECT_FALSE(frame.Save());
-    ASSERT_FALSE(prompts.messages.empty());
-    EXPECT_EQ(prompts.messages.back().text, vcfg::FormatMessage(vcfg::kMsgIniWriteFailed, {ini}));
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown.back().text, vcfg::FormatMessage(vcfg::kMsgIniWriteFailed, {ini}));
     EXPECT_TRUE(frame.IsModified());
 }
 

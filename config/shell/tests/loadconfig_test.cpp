@@ -100,15 +100,15 @@ TEST_F(LoadConfigTest, SampleConfigurationFromTheWindowsDirectory) {
     EXPECT_EQ(frame.m_boards[0]->IsQbx72Board(), 1);
     EXPECT_EQ(frame.m_boards[0]->GetIoBaseAddr(), "Plug&Play");
     EXPECT_EQ(frame.m_strConfigTitle, "Vorn-Kit.con");
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(LoadConfigTest, StartUpWithoutARecentFileShowsItsMessageOnce) {
     CMainFrameModel frame;
     EXPECT_FALSE(frame.LoadLastConfiguration());
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, vcfg::kMsgNoLastConfig);
-    EXPECT_EQ(prompts.messages[0].icon, vcfg::MsgIcon::Exclamation);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, vcfg::kMsgNoLastConfig);
+    EXPECT_EQ(prompts.shown[0].icon, vcfg::Icon::Warning);
     EXPECT_TRUE(frame.m_boards.empty());
     EXPECT_EQ(frame.m_environment.GetEnvString(), "User name for this environment.");
 }

@@ -12,10 +12,8 @@
 
 namespace {
 
+using vcfg::Answer;
 using vcfg::CMainFrameModel;
-using vcfg::kIdCancel;
-using vcfg::kIdNo;
-using vcfg::kIdYes;
 using vcfgtest::BoardSection;
 
 class SaveConfigTest : public vcfgtest::ShellTest {
@@ -57,7 +55,7 @@ TEST_F(SaveConfigTest, WithoutABackupTheFileIsNotGivenUp) {
     EXPECT_FALSE(frame.Save());
     EXPECT_EQ(Read(con), original);
     EXPECT_TRUE(frame.IsModified());
-    EXPECT_EQ(prompts.messages.back().text, vcfg::FormatMessage(vcfg::kMsgNoBackup, {con}));
+    EXPECT_EQ(prompts.shown.back().text, vcfg::FormatMessage(vcfg::kMsgNoBackup, {con}));
 }
 
 TEST_F(SaveConfigTest, SaveAsAppendsTheExtensionOnlyWhenMissing) {
@@ -108,23 +106,24 @@ TEST_F(SaveConfigTest, SaveAsPointsEveryNodeAtTheNewFile) {
 // The save prompt: answer, whether the command goes on, whether the file was written.
 TEST_F(SaveConfigTest, SavePromptAnswers) {
     struct Case {
-        int answer;
+        Answer answer;
         bool goesOn;
         bool saved;
-    } cases[] = {{kIdYes, true, true}, {kIdNo, true, false}, {kIdCancel, false, false}};
+    } cases[] = {
+        {Answer::Yes, true, true}, {Answer::No, true, false}, {Answer::Cancel, false, false}};
     for (const Case& c : cases) {
         CMainFrameModel frame;
         std::string con = LoadRig(frame);
         prompts.Clear();
         EXPECT_TRUE(frame.SaveModified()); // nothing changed: no question
-        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_TRUE(prompts.shown.empty());
         frame.m_environment.SetEnvString("Changed");
-        prompts.Answer(c.answer);
+        prompts.Reply(c.answer);
         EXPECT_EQ(frame.SaveModified(), c.goesOn);
-        ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].text, vcfg::LoadString(vcfg::kIdsSaveModified));
-        EXPECT_EQ(prompts.messages[0].buttons, vcfg::MsgButtons::YesNoCancel);
-        EXPECT_EQ(prompts.messages[0].icon, vcfg::MsgIcon::Question);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, vcfg::LoadString(vcfg::kIdsSaveModified));
+        EXPECT_EQ(prompts.shown[0].buttons, vcfg::Buttons::YesNoCancel);
+        EXPECT_EQ(prompts.shown[0].icon, vcfg::Icon::Question);
         EXPECT_EQ(Read(con).find("Changed") != std::string::npos, c.saved);
         EXPECT_TRUE(prompts.choosers.empty()); // titled: saved in place
     }
@@ -151,7 +150,7 @@ TEST_F(SaveConfigTest, YesOnAnUntitledConfigurationWhoseSaveAsIsCancelledKeepsTh
     CMainFrameModel frame;
     frame.NewConfiguration();
     frame.m_environment.SetEnvString("Unsaved");
-    prompts.Answer(kIdYes); // and the chooser is cancelled
+    prompts.Reply(Answer::Yes); // and the chooser is cancelled
     EXPECT_FALSE(frame.SaveModified());
     ASSERT_EQ(prompts.choosers.size(), 1u);
     EXPECT_TRUE(frame.IsModified());
@@ -230,7 +229,7 @@ TEST_F(SaveConfigTest, PlaceholderBoardIniFileIsNeverWritten) {
     // The default devices it built are still owed to a file: the next prompt asks again.
     EXPECT_TRUE(frame.IsModified());
     prompts.Clear();
-    prompts.Answer(kIdYes);
+    prompts.Reply(Answer::Yes);
     EXPECT_FALSE(frame.SaveModified());
     EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{vcfg::LoadString(vcfg::kIdsSaveModified),
                                                          vcfg::LoadString(vcfg::kIdsIniFileNeeded)}));
@@ -253,9 +252,9 @@ TEST_F(SaveConfigTest, OpenAsksFirstAndSavesSilentlyUnderTheCurrentPath) {
     std::string con = LoadRig(frame);
     frame.m_bBoardsModified = 1; // e.g. a deleted board
     std::string other = Con("other.con", BoardSection(0, "0", Caps("other.cap")));
-    prompts.Answer(kIdYes).Choose(other);
+    prompts.Reply(Answer::Yes).Choose(other);
     ASSERT_TRUE(frame.OpenConfiguration());
-    ASSERT_EQ(prompts.messages.size(), 1u);
+    ASSERT_EQ(prompts.shown.size(), 1u);
     ASSERT_EQ(prompts.choosers.size(), 1u); // only the open chooser
     const vcfg::CFileChooser& chooser = prompts.choosers[0];
     EXPECT_FALSE(chooser.save);
@@ -277,11 +276,11 @@ TEST_F(SaveConfigTest, NewAndOpenCancelled) {
     std::string con = LoadRig(frame);
     frame.m_environment.SetEnvString("Unsaved");
     // Cancel in the prompt of Open: nothing changes.
-    prompts.Answer(kIdCancel);
+    prompts.Reply(Answer::Cancel);
     EXPECT_FALSE(frame.OpenConfiguration());
     EXPECT_TRUE(prompts.choosers.empty());
     // No, then the chooser cancelled: nothing changes either.
-    prompts.Answer(kIdNo);
+    prompts.Reply(Answer::No);
     EXPECT_FALSE(frame.OpenConfiguration());
     EXPECT_EQ(frame.m_environment.GetEnvString(), "Unsaved");
     EXPECT_EQ(frame.m_boards.size(), 1u);

@@ -83,8 +83,8 @@ TEST_F(SaveFaultsTest, AFullDiskKeepsThePreviousFile) {
         if (frame.Save()) problems += "the save succeeded\n";
         if (Read(con) != before) problems += "the file changed\n";
         if (!frame.IsModified()) problems += "the changes were dropped\n";
-        if (prompts.messages.empty() ||
-            prompts.messages.back().text != vcfg::FormatMessage(vcfg::kMsgWriteFailed, {con}))
+        if (prompts.shown.empty() ||
+            prompts.shown.back().text != vcfg::FormatMessage(vcfg::kMsgWriteFailed, {con}))
             problems += "no message\n";
         return problems;
     }));
@@ -136,8 +136,8 @@ TEST_F(SaveFaultsTest, AFileTheUserMayNotWriteIsKept) {
         frame.m_environment.SetEnvString("Changed");
         std::string problems;
         if (frame.Save()) problems += "the save succeeded\n";
-        if (prompts.messages.empty() ||
-            prompts.messages.back().text != vcfg::FormatMessage(vcfg::kMsgWriteFailed, {con}))
+        if (prompts.shown.empty() ||
+            prompts.shown.back().text != vcfg::FormatMessage(vcfg::kMsgWriteFailed, {con}))
             problems += "no message\n";
         return problems;
     }));

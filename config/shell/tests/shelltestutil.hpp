@@ -8,7 +8,7 @@
 
 #include "caps.hpp"
 #include "choosers.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
 #include "testutil.h"
 
 namespace vcfgtest {
@@ -50,7 +50,7 @@ inline std::string BoardSection(int section, const std::string& id, const std::s
 class ShellTest : public vt::WindowsDirTest {
   protected:
     ShellTest()
-        : registry_("VORN_REGISTRY", dir().path() + "/registry"), prompts_scope_(&prompts),
+        : m_registry("VORN_REGISTRY", dir().path() + "/registry"), prompts_scope_(&prompts),
           saved_os_(vcfg::OsVersion()), saved_folder_(vcfg::ProgramFolder()) {
         vcfg::OsVersion() = vcfg::COsVersion{};
         vcfg::SetProgramFolder(dir().path() + "/program");
@@ -75,7 +75,7 @@ class ShellTest : public vt::WindowsDirTest {
     vcfg::CScriptedPrompts prompts;
 
   private:
-    vt::ScopedEnv registry_;
+    vt::ScopedEnv m_registry;
     vcfg::CPromptsScope prompts_scope_;
     vcfg::COsVersion saved_os_;
     std::string saved_folder_;

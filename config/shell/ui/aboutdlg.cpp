@@ -15,8 +15,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDataDialog(parent) {
     icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
     auto* text = new QLabel(QStringLiteral("VornConfig Version 1.0"), this);
     text->setObjectName(QStringLiteral("version"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CAboutDlg::accept);
+    auto* buttons = ButtonBox(QDialogButtonBox::Ok);
     auto* row = new QHBoxLayout;
     row->addWidget(icon);
     row->addWidget(text, 1);

@@ -15,9 +15,7 @@ CAutoLoadDlg::CAutoLoadDlg(QWidget* parent)
     auto* note = new QLabel(QStringLiteral("This box must be checked when the environment is "
                                            "used through\nthe Vorn-Kit instrument interface."),
                             this);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CAutoLoadDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CAutoLoadDlg::reject);
+    auto* buttons = ButtonBox();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_check);
     layout->addWidget(note);

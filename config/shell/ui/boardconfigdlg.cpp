@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "commands.hpp"
-#include "prompts.hpp"
+#include "configprompts.hpp"
 #include "resources.hpp"
 #include "vornconfigapp.hpp"
 #include "vornplat/text.h"
@@ -35,26 +35,14 @@ unsigned KindOf(unsigned itemData) {
 CBoardConfigDlg::CBoardConfigDlg(CMainFrameModel& frame, QWidget* parent)
     : CDataDialog(parent), m_envStringDlg(this), m_autoLoadDlg(this), m_boardStringDlg(this),
       m_ioAddressDlg(this), m_frame(frame), m_work(frame), m_tree(this),
-      m_okButton(new QPushButton(QStringLiteral("OK"), this)),
-      m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this)) {
+      m_okButton(NewDialogButton(this, QStringLiteral("OK"), 1)),
+      m_cancelButton(NewDialogButton(this, QStringLiteral("Cancel"), 2)) {
     setWindowTitle(QStringLiteral("VORN Board Configurations"));
-    m_okButton->setObjectName(QStringLiteral("button1"));
-    m_cancelButton->setObjectName(QStringLiteral("button2"));
-    m_okButton->setDefault(true);
-    auto* addButton = new QPushButton(QStringLiteral("Add Board"), this);
-    addButton->setObjectName(QStringLiteral("button3"));
-    auto* deleteButton = new QPushButton(QStringLiteral("Delete Board"), this);
-    deleteButton->setObjectName(QStringLiteral("button6"));
+    auto* addButton = NewDialogButton(this, QStringLiteral("Add Board"), 3);
+    auto* deleteButton = NewDialogButton(this, QStringLiteral("Delete Board"), 6);
     for (QPushButton* b : {addButton, deleteButton})
         b->setAutoDefault(false);
-
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {m_okButton, m_cancelButton, addButton, deleteButton})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(&m_tree, 1);
-    layout->addLayout(buttons);
+    LayOutTreeDialog(this, &m_tree, {m_okButton, m_cancelButton, addButton, deleteButton});
     resize(700, 320);
 
     connect(m_okButton, &QPushButton::clicked, this, &CBoardConfigDlg::accept);
@@ -179,13 +167,13 @@ void CBoardConfigDlg::EditBoardKey(QTreeWidgetItem* item, unsigned key) {
             item->setText(0, Q(board->SetBoardString(m_boardStringDlg.m_strText)));
         break;
     case CBoardNode::kBoardID + 1:
-        Message(LoadString(kIdsBoardIdAuto), MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(LoadString(kIdsBoardIdAuto), Buttons::Ok, Icon::Warning);
         break;
     case CBoardNode::kBoardName + 1:
-        Message(LoadString(kIdsBoardNameAuto), MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(LoadString(kIdsBoardNameAuto), Buttons::Ok, Icon::Warning);
         break;
     case CBoardNode::kDeviceSystemDrv + 1:
-        Message(LoadString(kIdsSystemDrvAuto), MsgButtons::Ok, MsgIcon::Exclamation);
+        Message(LoadString(kIdsSystemDrvAuto), Buttons::Ok, Icon::Warning);
         break;
     case CBoardNode::kBoardCapsFile + 1:
         if (m_work.EditCapsFile(*board) == CBoardConfigModel::CapsEdit::Changed)

@@ -1,6 +1,9 @@
 // Command ids of the configuration utility's menus, accelerators and tool bar.
 #pragma once
 
+#include "apphooks.hpp"
+#include "keytreectrl.hpp"
+
 namespace vcfg {
 
 enum CommandId : int {
@@ -34,16 +37,5 @@ constexpr unsigned kItemKeyMask = 0x000000FFu;
 constexpr unsigned kKindEnvironment = 1;
 constexpr unsigned kKindBoard = 2;
 
-// Images of the configuration trees.
-enum TreeImage : int {
-    kImageBoard = 0,
-    kImageKey = 1,
-    kImageKeySelected = 2,
-    kImageEnvironment = 3
-};
-
-// The application's help commands (what the help call is asked to do).
-constexpr int HELP_CONTEXT = 1;
-constexpr int HELP_FINDER = 11;
 
 } // namespace vcfg

@@ -16,9 +16,7 @@ CIoAddressDlg::CIoAddressDlg(QWidget* parent) : CDataDialog(parent), m_combo(new
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Hex:"), this));
     row->addWidget(m_combo, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CIoAddressDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CIoAddressDlg::reject);
+    auto* buttons = ButtonBox();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(buttons);

@@ -1,6 +1,7 @@
 #include "vornconfigapp.hpp"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 
 #include "aboutdlg.hpp"
@@ -22,7 +23,7 @@ CVornConfigApp* TheApp() {
     return g_app;
 }
 
-CVornConfigApp::CVornConfigApp() {
+CVornConfigApp::CVornConfigApp() : m_previousHooks(SetAppHooks(this)) {
     g_app = this;
 }
 
@@ -30,6 +31,7 @@ CVornConfigApp::~CVornConfigApp() {
     m_frame.reset();
     m_document.reset();
     if (g_app == this) g_app = nullptr;
+    if (AppHooks() == this) SetAppHooks(m_previousHooks);
 }
 
 bool CVornConfigApp::InitInstance(const QStringList& args) {
@@ -71,6 +73,19 @@ bool CVornConfigApp::InitInstance(const QStringList& args) {
 void CVornConfigApp::OnAppAbout() {
     CAboutDlg about(m_pMainFrame);
     about.DoModal();
+}
+
+void CVornConfigApp::WindowOfNote(AppWindow which, QWidget* window, bool made) {
+    auto keep = [&](auto*& kept, auto* shown) {
+        if (made)
+            kept = shown;
+        else if (kept == shown)
+            kept = nullptr;
+    };
+    if (which == AppWindow::InitSettingsTree)
+        keep(m_pInitTree, window);
+    else
+        keep(m_pInitSettingsDlg, static_cast<QDialog*>(window));
 }
 
 void CVornConfigApp::WinHelp(unsigned context, int command) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "apphooks.hpp"
 #include "caps.hpp"
 
 class QDialog;
@@ -19,10 +20,10 @@ class CVornConfigView;
 class CBoardConfigTree;
 class CBoardConfigDlg;
 
-class CVornConfigApp {
+class CVornConfigApp : public CAppHooks {
   public:
     CVornConfigApp();
-    virtual ~CVornConfigApp();
+    ~CVornConfigApp() override;
     CVornConfigApp(const CVornConfigApp&) = delete;
     CVornConfigApp& operator=(const CVornConfigApp&) = delete;
 
@@ -33,7 +34,9 @@ class CVornConfigApp {
 
     void OnAppAbout();
     // The application's help. There is no help file here: the call is only recorded.
-    void WinHelp(unsigned context, int command);
+    void WinHelp(unsigned context, int command) override;
+    // The windows of note of the initialization settings, kept as the other pointers below.
+    void WindowOfNote(AppWindow which, QWidget* window, bool made) override;
 
     CMainFrame* m_pMainFrame = nullptr;
     CVornConfigDoc* m_pDocument = nullptr;
@@ -48,6 +51,7 @@ class CVornConfigApp {
     int m_nLastHelpCommand = 0;
 
   private:
+    CAppHooks* m_previousHooks;
     std::unique_ptr<CVornConfigDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;
 };

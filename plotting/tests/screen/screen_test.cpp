@@ -74,8 +74,9 @@ const struct Window {
      [](const Opening& o) -> QWidget* {
          o.main.Menu()->OnCmdMsg(ID_FILE_SUMMARY); // the text, as the program puts it
          const std::string text = o.prompts.TakeTexts().at(0);
-         return Keep(o,
-                     MakeMessageBox(text, "", Buttons::Ok, Icon::Information, &o.main).release());
+         return Keep(
+             o,
+             MakeMessageBox(text, kProgramName, Buttons::Ok, Icon::Information, &o.main).release());
      }},
     {"SelectChannel",
      [](const Opening& o) -> QWidget* {

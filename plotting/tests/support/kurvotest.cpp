@@ -12,49 +12,6 @@
 
 namespace kt {
 
-ScriptedPrompts::ScriptedPrompts() {
-    kurvo::SetPrompts(this);
-}
-
-ScriptedPrompts::~ScriptedPrompts() {
-    if (&kurvo::ThePrompts() == this) kurvo::SetPrompts(nullptr);
-}
-
-kurvo::Answer ScriptedPrompts::MessageBox(const std::string& text, const std::string& caption,
-                                          kurvo::Buttons buttons, kurvo::Icon icon) {
-    shown.push_back({text, caption, buttons, icon});
-    if (!answers.empty()) {
-        const kurvo::Answer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    switch (buttons) {
-    case kurvo::Buttons::Ok:
-        return kurvo::Answer::Ok;
-    case kurvo::Buttons::OkCancel:
-        return kurvo::Answer::Cancel;
-    case kurvo::Buttons::YesNo:
-        return kurvo::Answer::No;
-    }
-    return kurvo::Answer::Cancel;
-}
-
-std::string ScriptedPrompts::ChooseFile(const kurvo::FileChooser& chooser) {
-    choosers.push_back(chooser);
-    if (files.empty()) return {};
-    std::string f = files.front();
-    files.pop_front();
-    return f;
-}
-
-std::vector<std::string> ScriptedPrompts::TakeTexts() {
-    std::vector<std::string> texts;
-    for (const Shown& s : shown)
-        texts.push_back(s.text);
-    shown.clear();
-    return texts;
-}
-
 std::string UniqueSharedName() {
     static std::atomic<int> counter{0};
     return "_Kurvo Test " + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "_";

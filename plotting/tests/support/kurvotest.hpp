@@ -3,42 +3,25 @@
 // directory (a copy of the samples), registry and shared board-use record.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "prompts.hpp"
 #include "testutil.h"
+#include "vorn/scriptedprompts.hpp"
 
 namespace kt {
 
-class ScriptedPrompts : public kurvo::Prompts {
+// Kurvo's prompts answering from queues (answers, files) and recording what was asked (shown,
+// choosers); when a queue is empty a box answers as if closed (Ok, Cancel or No by its buttons)
+// and a chooser is cancelled. Installs itself as the program's prompts for its life.
+class ScriptedPrompts : public vorn::ScriptedPrompts<kurvo::FileChooser> {
   public:
-    struct Shown {
-        std::string text;
-        std::string caption;
-        kurvo::Buttons buttons;
-        kurvo::Icon icon;
-    };
+    ScriptedPrompts() : installed_(this) {}
 
-    ScriptedPrompts();           // installs itself as the program's prompts
-    ~ScriptedPrompts() override; // and uninstalls
-
-    kurvo::Answer MessageBox(const std::string& text, const std::string& caption,
-                             kurvo::Buttons buttons, kurvo::Icon icon) override;
-    std::string ChooseFile(const kurvo::FileChooser& chooser) override;
-
-    // Answers in order; when the queue is empty a box answers Ok, Cancel or No by its
-    // buttons (as if closed) and a chooser is cancelled.
-    std::deque<kurvo::Answer> answers;
-    std::deque<std::string> files;
-
-    std::vector<Shown> shown;
-    std::vector<kurvo::FileChooser> choosers;
-
-    // The texts shown so far, and forgets them.
-    std::vector<std::string> TakeTexts();
+  private:
+    vorn::PromptsScope<kurvo::FileChooser> installed_;
 };
 
 // A Windows directory with the samples (Vorn-Kit.con, its board initialization file and the

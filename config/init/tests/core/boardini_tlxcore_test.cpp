@@ -13,24 +13,10 @@
 namespace {
 
 using namespace vcfg;
+using vcinit::DeviceNames;
+using vcinit::kSampleModels;
 using vcinit::MakeBoard;
 using vcinit::SamplePath;
-
-const char* const kSampleModels[] = {"Rer7200UD",   "Doz7201OD",   "Ruv7202ER",
-                                     "Zid7203UZ",   "Zar7204AV",   "Doz7201OD-V",
-                                     "Ruv7202ER-V", "Zid7203UZ-V", "Zar7204AV-V"};
-
-// Every logical device name a board's capabilities offer, in the set's order.
-std::vector<std::string> DeviceNames(const CBoardNode& board) {
-    std::vector<std::string> names;
-    const CBoardCaps& caps = *board.GetCaps();
-    for (const CCapsList* list :
-         {&caps.AdcSubSectionSupported, &caps.DacSubSectionSupported, &caps.DinSubSectionSupported,
-          &caps.DotSubSectionSupported, &caps.CtrSubSectionSupported})
-        for (const auto& entry : *list)
-            names.push_back(entry->m_label);
-    return names;
-}
 
 class BoardIniInCoreTest : public vcinit::InitTest {
   protected:

@@ -58,7 +58,7 @@ TEST_F(UtilityBoardTest, AnAcquisitionDeliversTheConfiguredChannels) {
         SCOPED_TRACE(file.substr(0, file.find("[LogicalDevice1]")));
 
         LoadInCore(model);
-        const int productId = std::stoi(ValueOf(board_->GetCaps()->MfgProductId));
+        const int productId = std::stoi(ValueOf(m_pBoard->GetCaps()->MfgProductId));
         const int h = TX_AllocateDevice("ADC0", 0);
         ASSERT_GE(h, 0);
         ASSERT_EQ(TX_SetBufferDoneHandlerFunc(h, CountBuffer), 1);
@@ -121,17 +121,17 @@ TEST_F(UtilityBoardTest, OutputsPortsAndCountersRunAsConfigured) {
         SCOPED_TRACE(model);
         std::filesystem::remove(dir().File("board.ini"));
         OpenInUtility(model);
-        ASSERT_FALSE(set_->m_dacDevices.empty());
-        CDacLogicalDevice& dac = *set_->m_dacDevices.front();
+        ASSERT_FALSE(m_pSet->m_dacDevices.empty());
+        CDacLogicalDevice& dac = *m_pSet->m_dacDevices.front();
         dac.DataOffset.working = "UNIPOLAR";
         dac.CycleMode.working = "CONTINUOUS_CYCLE";
         dac.BufferNotificationMethod.working = "RECYCLE";
         dac.NumOfBuffers.working = "2";
         dac.BufferSize.working = "256";
         dac.ClockingRate.working = "1000";
-        for (auto& port : set_->m_dotDevices)
+        for (auto& port : m_pSet->m_dotDevices)
             port->LdsString.working = "out " + port->DeviceType;
-        CCtrLogicalDevice& counter = *set_->m_ctrDevices.front();
+        CCtrLogicalDevice& counter = *m_pSet->m_ctrDevices.front();
         counter.CounterMode.working = "ACCUMULATING";
         const std::string file = CommitAndSave();
         LoadInCore(model);
@@ -198,7 +198,7 @@ TEST_F(UtilityBoardTest, ThePlottingProgramRunsTheConfiguredChannels) {
         CommitAndSave();
         LoadInCore(model); // the environment file, and the simulator's board
         TX_ReleaseEnvironment();
-        const int productId = std::stoi(ValueOf(board_->GetCaps()->MfgProductId));
+        const int productId = std::stoi(ValueOf(m_pBoard->GetCaps()->MfgProductId));
 
         vp::MessageQueue queue;
         const vp::WindowId window = vp::WindowRegister(&queue);

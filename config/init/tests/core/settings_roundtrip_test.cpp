@@ -14,6 +14,7 @@
 namespace {
 
 using namespace ubt;
+using vcinit::DeviceNames;
 
 // Every choice the analog input offers set to its last entry, every number to a limit of the
 // capabilities, the flags turned round, channels with gains and per-channel configurations:
@@ -176,17 +177,6 @@ std::map<std::string, std::string> CoreView(const std::vector<std::string>& devi
     return view;
 }
 
-std::vector<std::string> DeviceNames(const CBoardNode& board) {
-    std::vector<std::string> names;
-    const CBoardCaps& caps = *board.GetCaps();
-    for (const CCapsList* list :
-         {&caps.AdcSubSectionSupported, &caps.DacSubSectionSupported, &caps.DinSubSectionSupported,
-          &caps.DotSubSectionSupported, &caps.CtrSubSectionSupported})
-        for (const auto& entry : *list)
-            names.push_back(entry->m_label);
-    return names;
-}
-
 // A file the core library accepted (the samples' own, and one the utility wrote with edited
 // settings), opened in the utility and saved again without a change: the core library reads
 // every device of the new file exactly as it read the old one.
@@ -237,12 +227,12 @@ TEST_F(UtilityBoardTest, AFileWrittenAgainReadsAsBefore) {
         }
         OpenInUtility(c.model, "first.ini");
         LoadInCore(c.model, "first.ini");
-        const auto before = CoreView(DeviceNames(*board_));
+        const auto before = CoreView(DeviceNames(*m_pBoard));
         TX_ReleaseEnvironment();
 
         const std::string again = CommitAndSave("again.ini");
         LoadInCore(c.model, "again.ini");
-        const auto after = CoreView(DeviceNames(*board_));
+        const auto after = CoreView(DeviceNames(*m_pBoard));
         TX_ReleaseEnvironment();
         for (const auto& [key, value] : before) {
             ASSERT_TRUE(after.count(key)) << key;
@@ -310,8 +300,8 @@ TEST_F(UtilityBoardTest, SettingsSavedWhileLoadedReachTheNextAllocation) {
         OpenInUtility("Doz7201OD");
         Adc().LdsString.working = "name" + std::to_string(i % 10);
         Adc().NumOfBuffers.working = std::to_string(1 + i % 9);
-        set_->CommitAll();
-        ASSERT_EQ(set_->SaveAll("board.ini"), 1);
+        m_pSet->CommitAll();
+        ASSERT_EQ(m_pSet->SaveAll("board.ini"), 1);
         const int h = TX_AllocateDevice("ADC0", 0);
         ASSERT_GE(h, 0);
         EXPECT_EQ(NameOf<TX_GetLdsString>(h), "name" + std::to_string(i % 10)) << i;

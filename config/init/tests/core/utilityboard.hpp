@@ -23,9 +23,7 @@ using vcinit::SamplePath;
 
 inline constexpr const char* kSim = "vorndm32";
 
-inline const char* const kSampleModels[] = {"Rer7200UD",   "Doz7201OD",   "Ruv7202ER",
-                                            "Zid7203UZ",   "Zar7204AV",   "Doz7201OD-V",
-                                            "Ruv7202ER-V", "Zid7203UZ-V", "Zar7204AV-V"};
+using vcinit::kSampleModels;
 
 template <int (*Get)(int, char*, int)> inline std::string NameOf(int handle) {
     char text[80] = {};
@@ -162,17 +160,17 @@ class UtilityBoardTest : public vcinit::InitTest {
         const std::string capsName = model + ".cap";
         if (!std::filesystem::exists(dir().File(capsName)))
             Write(capsName, Read(SamplePath(capsName)));
-        set_ = std::make_unique<CLogicalDeviceSet>();
-        board_ = MakeBoard(dir().File(capsName), "0", "0");
-        set_->LoadBoardDevices(board_.get(), iniFile);
-        ASSERT_FALSE(set_->m_adcDevices.empty());
+        m_pSet = std::make_unique<CLogicalDeviceSet>();
+        m_pBoard = MakeBoard(dir().File(capsName), "0", "0");
+        m_pSet->LoadBoardDevices(m_pBoard.get(), iniFile);
+        ASSERT_FALSE(m_pSet->m_adcDevices.empty());
     }
-    CAdcLogicalDevice& Adc() { return *set_->m_adcDevices.front(); }
+    CAdcLogicalDevice& Adc() { return *m_pSet->m_adcDevices.front(); }
     const CAdcCaps& AdcCaps() { return *Adc().m_pCaps; }
 
     // Loads an environment of one board of model whose board initialization file is iniFile.
     void LoadInCore(const std::string& model, const std::string& iniFile = "board.ini") {
-        VornSimSetBoard(kSim, std::stoi(ValueOf(board_->GetCaps()->MfgProductId)), -1, -1);
+        VornSimSetBoard(kSim, std::stoi(ValueOf(m_pBoard->GetCaps()->MfgProductId)), -1, -1);
         const std::string text = "[Environment]\nBoardIniFile=" + iniFile + "\nAutoLoad=NO\n" +
                                  "[Board0]\nBoardID=0\nBoardName=" + model +
                                  "\nBoardCapsFile=" + model +
@@ -210,14 +208,14 @@ class UtilityBoardTest : public vcinit::InitTest {
 
     // Commits, saves to iniFile and returns the file's text.
     std::string CommitAndSave(const std::string& iniFile = "board.ini") {
-        set_->CommitAll();
-        EXPECT_EQ(set_->SaveAll(iniFile), 1);
+        m_pSet->CommitAll();
+        EXPECT_EQ(m_pSet->SaveAll(iniFile), 1);
         vp::ProfileFlushCache();
         return Read(dir().File(iniFile));
     }
 
-    std::unique_ptr<CBoardNode> board_;
-    std::unique_ptr<CLogicalDeviceSet> set_;
+    std::unique_ptr<CBoardNode> m_pBoard;
+    std::unique_ptr<CLogicalDeviceSet> m_pSet;
 };
 
 } // namespace ubt

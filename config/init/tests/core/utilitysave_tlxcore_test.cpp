@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "chantestutil.hpp"
+#include "configprompts.hpp"
 #include "familyrig.hpp"
 #include "mainframemodel.hpp"
-#include "prompts.hpp"
 #include "tlxcore.h"
 #include "vornplat/profile.h"
 
@@ -52,40 +52,40 @@ std::string TextOf(int (*get)(int, char*, int), int handle) {
 
 class UtilitySaveTest : public vcinit::InitTest {
   protected:
-    UtilitySaveTest() : registry_("VORN_REGISTRY", dir().path() + "/registry") {}
+    UtilitySaveTest() : m_registry("VORN_REGISTRY", dir().path() + "/registry") {}
     ~UtilitySaveTest() override { TX_ReleaseEnvironment(); }
 
     // The rig's capabilities and an environment of one board on them, with ini (when given)
     // as its board initialization file; opened in the utility and its devices loaded, as
     // Settings > Initialization does.
     void Open(const FamilyRig& rig, const std::string& ini = "") {
-        caps_ = Write("rig.cap", vcinit::FamilyCapsText(rig));
+        m_strCaps = Write("rig.cap", vcinit::FamilyCapsText(rig));
         if (!ini.empty()) Write("board.ini", ini);
-        con_ = Write("rig.con",
-                     "[Environment]\nEnvString=rig\nBoardIniFile=" + dir().File("board.ini") +
-                         "\nAutoLoad=NO\n[Board0]\n"
-                         "BoardID=0\nBoardName=Family" +
-                         std::to_string(rig.code) + "\nBoardCapsFile=" + caps_ +
-                         "\nDeviceDrvPath=./\nDeviceSystemDrv=" + rig.systemDriver + "\n" +
-                         (rig.plugAndPlay ? "" : "IoBaseAddr=0x300\n"));
+        m_strCon = Write("rig.con",
+                         "[Environment]\nEnvString=rig\nBoardIniFile=" + dir().File("board.ini") +
+                             "\nAutoLoad=NO\n[Board0]\n"
+                             "BoardID=0\nBoardName=Family" +
+                             std::to_string(rig.code) + "\nBoardCapsFile=" + m_strCaps +
+                             "\nDeviceDrvPath=./\nDeviceSystemDrv=" + rig.systemDriver + "\n" +
+                             (rig.plugAndPlay ? "" : "IoBaseAddr=0x300\n"));
         Reopen();
     }
     void Reopen() {
         TX_ReleaseEnvironment();
         vp::ProfileFlushCache();
-        frame_ = std::make_unique<CMainFrameModel>();
-        ASSERT_EQ(frame_->LoadConfiguration(con_), 1);
-        ASSERT_EQ(frame_->m_boards.size(), 1u);
-        frame_->LoadAllDevices();
-        ASSERT_EQ(frame_->m_devices.m_adcDevices.size(), 1u);
+        m_pFrame = std::make_unique<CMainFrameModel>();
+        ASSERT_EQ(m_pFrame->LoadConfiguration(m_strCon), 1);
+        ASSERT_EQ(m_pFrame->m_boards.size(), 1u);
+        m_pFrame->LoadAllDevices();
+        ASSERT_EQ(m_pFrame->m_devices.m_adcDevices.size(), 1u);
     }
-    CAdcLogicalDevice& Adc() { return *frame_->m_devices.m_adcDevices.front(); }
+    CAdcLogicalDevice& Adc() { return *m_pFrame->m_devices.m_adcDevices.front(); }
 
     // OK in the Initialization Settings dialog, then Save: the board initialization file.
     std::string OkAndSave() {
-        frame_->m_devices.CommitAll();
-        frame_->m_bInitSettingsModified = 1;
-        EXPECT_TRUE(frame_->Save());
+        m_pFrame->m_devices.CommitAll();
+        m_pFrame->m_bInitSettingsModified = 1;
+        EXPECT_TRUE(m_pFrame->Save());
         vp::ProfileFlushCache();
         return Read(dir().File("board.ini"));
     }
@@ -98,7 +98,7 @@ class UtilitySaveTest : public vcinit::InitTest {
     // The saved environment in the core library; every device allocates. ADC0's handle.
     int LoadInCore() {
         TX_ReleaseEnvironment();
-        EXPECT_EQ(TX_LoadEnvironment(con_.c_str()), 1);
+        EXPECT_EQ(TX_LoadEnvironment(m_strCon.c_str()), 1);
         int adc = -1;
         for (const char* name : kDevices) {
             const int handle = TX_AllocateDevice(name, 0);
@@ -133,18 +133,18 @@ class UtilitySaveTest : public vcinit::InitTest {
             if (row < gains.size() && !gains[row].empty()) combos.gains[row].Choose(gains[row]);
         }
         handler.reset();
-        prompts.Answer(kIdOk); // the panels changed: the channel lists are reset
+        prompts.Reply(Answer::Ok); // the panels changed: the channel lists are reset
         ASSERT_EQ(ApplyExpansionPanels(Adc(), combos.P(), combos.G()), 1);
         prompts.Clear();
     }
 
     CScriptedPrompts prompts;
-    std::string caps_, con_;
-    std::unique_ptr<CMainFrameModel> frame_;
+    std::string m_strCaps, m_strCon;
+    std::unique_ptr<CMainFrameModel> m_pFrame;
 
   private:
-    vt::ScopedEnv registry_;
-    CPromptsScope scope_{&prompts};
+    vt::ScopedEnv m_registry;
+    CPromptsScope m_scope{&prompts};
 };
 
 const std::string kTc = SelLines("TcSel", vcinit::kTcTypes); // J 0, K 1, T 2
@@ -263,7 +263,7 @@ TEST_F(UtilitySaveTest, PanelsBeyondTheChannelsADeviceHoldsAreRefused) {
             handler->OnPanelChanged(combos.P(), combos.G(), row, 8);
         }
         prompts.Clear();
-        prompts.Answer(kIdOk);
+        prompts.Reply(Answer::Ok);
         return ApplyExpansionPanels(Adc(), combos.P(), combos.G());
     };
     EXPECT_EQ(choose(5), -1);
@@ -323,7 +323,7 @@ TEST_F(UtilitySaveTest, ABoardMadeDifferentialInDmaModeSavesAListWithinItsRange)
         Adc().ChannelList.working = vctest::Range(0, 15);
         Adc().GainList.working = vctest::Strings(16, "2");
         EditChannelList([this](CChannelListHandler& handler, vctest::MemoryGrid& grid) {
-            prompts.Answer(kIdYes);
+            prompts.Reply(Answer::Yes);
             handler.SetInputConfig(0, std::string("DIFFERENTIAL"));
             EXPECT_EQ(grid.Channels(), vctest::Range(0, 7));
         });

@@ -8,19 +8,12 @@
 #include <vector>
 
 #include "adcdevice.hpp"
+#include "capslisttestutil.hpp"
 
 namespace vcchan {
 
 inline void Labels(vcfg::CCapsList& list, std::initializer_list<const char*> labels) {
-    list.clear();
-    int code = 0;
-    for (const char* label : labels) {
-        auto entry = std::make_unique<vcfg::CCapsEntry>();
-        entry->m_kind = vcfg::CCapsEntry::kListElement;
-        entry->m_label = label;
-        entry->m_code = code++;
-        list.push_back(std::move(entry));
-    }
+    list = vcinit::CapsList(labels);
 }
 
 // Capabilities offering gains 1, 2, 5 and 10, both input configurations, three

@@ -10,6 +10,7 @@
 #include "channellisthandler.hpp"
 #include "guitestutil.hpp"
 #include "initsettingsdlg.hpp"
+#include "mainframemodel.hpp"
 #include "inittestutil.hpp"
 #include "settingtree.hpp"
 #include "vornconfigapp.hpp"
@@ -20,10 +21,6 @@ using vcfgtest::Q;
 using Strings = std::vector<std::string>;
 
 namespace {
-
-constexpr const char* kSamples[] = {"Doz7201OD", "Doz7201OD-V", "Rer7200UD",
-                                    "Ruv7202ER", "Ruv7202ER-V", "Zar7204AV",
-                                    "Zar7204AV-V", "Zid7203UZ", "Zid7203UZ-V"};
 
 // What the dialog may change of a device.
 struct Lists {
@@ -100,7 +97,7 @@ class ChannelListBoardsTest : public QObject {
 
     // Cancel after edits changes nothing; OK keeps the list; a full grid stays full.
     void cancelOkAndAFullGridOnEverySample() {
-        for (const char* sample : kSamples) {
+        for (const char* sample : vcinit::kSampleModels) {
             Reopen(sample);
             const Lists before = Snapshot(Adc());
             EditList([](CChannelListDlg& d) {

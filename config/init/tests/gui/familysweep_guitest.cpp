@@ -15,6 +15,7 @@
 #include "familyrig.hpp"
 #include "guitestutil.hpp"
 #include "initsettingsdlg.hpp"
+#include "mainframemodel.hpp"
 #include "settingtree.hpp"
 #include "settingtreeeditors.hpp"
 #include "tlxcore.h"
@@ -97,7 +98,7 @@ class FamilySweepTest : public QObject {
             // Panels that give the device more channels than it can hold are refused: the
             // last one goes until they fit.
             for (int last = CExpansionPanelsDlg::kRows - 1;; --last) {
-                env->prompts.Answer(kIdOk);
+                env->prompts.Reply(Answer::Ok);
                 dlg.setResult(QDialog::Rejected);
                 dlg.accept();
                 env->prompts.answers.clear();

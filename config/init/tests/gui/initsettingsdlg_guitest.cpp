@@ -12,6 +12,7 @@
 
 #include "guitestutil.hpp"
 #include "initsettingsdlg.hpp"
+#include "mainframemodel.hpp"
 #include "inittestutil.hpp"
 #include "vornconfigapp.hpp"
 
@@ -171,14 +172,14 @@ class InitSettingsDlgTest : public QObject {
         DoubleClick(root->child(1));
         DoubleClick(SettingItem(Adc(0), "HandShake")); // no editor
         QCOMPARE(env->modalRuns, 0);
-        QVERIFY(env->prompts.messages.empty());
+        QVERIFY(env->prompts.shown.empty());
 
         // MinStartChan and MaxEndChan only explain themselves.
         DoubleClick(SettingItem(Ctr(0), "MaxEndChan"));
         DoubleClick(SettingItem(Dac(0), "MinStartChan"));
         QCOMPARE(env->modalRuns, 0);
-        QCOMPARE(env->prompts.messages.size(), std::size_t(2));
-        QCOMPARE(env->prompts.messages[0].text,
+        QCOMPARE(env->prompts.shown.size(), std::size_t(2));
+        QCOMPARE(env->prompts.shown[0].text,
                  std::string("The minimum and maximum channel number settings are\n"
                              "automatically configured by this utility."));
     }

@@ -11,6 +11,7 @@
 #include "familyrig.hpp"
 #include "guitestutil.hpp"
 #include "initsettingsdlg.hpp"
+#include "mainframemodel.hpp"
 #include "settingtreetags.hpp"
 
 namespace vcfgtest {

@@ -10,6 +10,7 @@
 #include "caps.hpp"
 #include "guitestutil.hpp"
 #include "initsettingsdlg.hpp"
+#include "mainframemodel.hpp"
 #include "settingsdlgguitestutil.hpp"
 
 using namespace vcfg;

@@ -8,6 +8,7 @@
 
 #include "guitestutil.hpp"
 #include "initsettingsdlg.hpp"
+#include "mainframemodel.hpp"
 #include "inittestutil.hpp"
 #include "logicaldeviceset.hpp"
 #include "settingsdlgguitestutil.hpp"

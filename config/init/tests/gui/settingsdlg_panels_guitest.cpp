@@ -69,21 +69,21 @@ class ExpansionPanelsTest : public QObject {
         Choose(dlg->PanelCombo(0), QStringLiteral("TB7500_64"));
         dlg->OnPanelTypeChanged(0);
 
-        env->prompts.Answer(kIdCancel);
+        env->prompts.Reply(Answer::Cancel);
         dlg->accept();
         QCOMPARE(dlg->result(), int(QDialog::Rejected));
         QCOMPARE(env->prompts.Texts(),
                  std::vector<std::string>{
                      "Panels have changed.\nAll channel lists will be reset.\n\nContinue?"});
-        QCOMPARE(env->prompts.messages[0].buttons, MsgButtons::OkCancel);
-        QCOMPARE(env->prompts.messages[0].icon, MsgIcon::Question);
+        QCOMPARE(env->prompts.shown[0].buttons, Buttons::OkCancel);
+        QCOMPARE(env->prompts.shown[0].icon, Icon::Question);
         QCOMPARE(device->ExpansionPanel.working, CStringList{"TB7500_16"});
         QCOMPARE(device->ChannelList.working, (CStringList{"3", "4"}));
 
         dlg->Load();
         Choose(dlg->PanelCombo(0), QStringLiteral("TB7500_64"));
         dlg->OnPanelTypeChanged(0);
-        env->prompts.Answer(kIdOk);
+        env->prompts.Reply(Answer::Ok);
         dlg->accept();
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         QCOMPARE(device->ExpansionPanel.working, CStringList{"TB7500_64"});
@@ -116,7 +116,7 @@ class ExpansionPanelsTest : public QObject {
         Choose(dlg->PanelCombo(4), QStringLiteral("NONE"));
         dlg->OnPanelTypeChanged(4);
         QVERIFY(!dlg->PanelCombo(5)->isEnabled());
-        env->prompts.Answer(kIdOk);
+        env->prompts.Reply(Answer::Ok);
         dlg->accept();
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         QCOMPARE(device->ExpansionPanel.working, CStringList(4, "K6031HLEX"));
@@ -137,7 +137,7 @@ class ExpansionPanelsTest : public QObject {
         Choose(dlg->PanelCombo(1), QStringLiteral("K6031CLEX"));
         dlg->OnPanelTypeChanged(1);
         dlg->accept();
-        QVERIFY(env->prompts.messages.empty());
+        QVERIFY(env->prompts.shown.empty());
         QCOMPARE(device->ExpansionPanel.working, (CStringList{"K6031HLEX", "K6031CLEX"}));
         QCOMPARE(device->ChannelList.working, (CStringList{"3", "4"}));
     }
@@ -153,7 +153,7 @@ class ExpansionPanelsTest : public QObject {
             QVERIFY(!dlg->PanelCombo(row)->isEnabled());
             QCOMPARE(Shown(dlg->GainCombo(row)), QStringLiteral("n/a"));
         }
-        env->prompts.Answer(kIdOk);
+        env->prompts.Reply(Answer::Ok);
         dlg->accept();
         QCOMPARE(device->ExpansionPanel.working, CStringList{"NONE"});
     }
@@ -167,13 +167,13 @@ class ExpansionPanelsTest : public QObject {
                    ten);
         dlg->Load();
         dlg->accept();
-        QVERIFY(env->prompts.messages.empty());
+        QVERIFY(env->prompts.shown.empty());
         QCOMPARE(device->ExpansionPanel.working, ten);
 
         dlg->Load();
         Choose(dlg->PanelCombo(7), QStringLiteral("K6031CLEX"));
         dlg->OnPanelTypeChanged(7);
-        env->prompts.Answer(kIdOk);
+        env->prompts.Reply(Answer::Ok);
         dlg->accept();
         CStringList changed = ten;
         changed[7] = "K6031CLEX";
@@ -182,7 +182,7 @@ class ExpansionPanelsTest : public QObject {
         dlg->Load();
         Choose(dlg->PanelCombo(5), QStringLiteral("NONE"));
         dlg->OnPanelTypeChanged(5);
-        env->prompts.Answer(kIdOk);
+        env->prompts.Reply(Answer::Ok);
         dlg->accept();
         QCOMPARE(device->ExpansionPanel.working, CStringList(5, "K6031HLEX"));
     }
@@ -230,7 +230,7 @@ class ExpansionPanelsTest : public QObject {
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         QCOMPARE(device->ExpansionPanel.working, CStringList{"TB7500_16"});
         QCOMPARE(device->ChannelList.working, (CStringList{"3", "4"}));
-        QVERIFY(env->prompts.messages.empty());
+        QVERIFY(env->prompts.shown.empty());
         // Nor does the dialog fail without any device.
         dlg->m_pDevice = nullptr;
         dlg->Load();

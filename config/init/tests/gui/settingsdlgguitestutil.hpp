@@ -11,20 +11,12 @@
 #include <memory>
 
 #include "capsentry.hpp"
+#include "capslisttestutil.hpp"
 
 namespace vcfgtest {
 
 inline vcfg::CCapsList List(std::initializer_list<const char*> labels) {
-    vcfg::CCapsList list;
-    int code = 0;
-    for (const char* label : labels) {
-        auto entry = std::make_unique<vcfg::CCapsEntry>();
-        entry->m_kind = vcfg::CCapsEntry::kListElement;
-        entry->m_label = label;
-        entry->m_code = code++;
-        list.push_back(std::move(entry));
-    }
-    return list;
+    return vcinit::CapsList(labels);
 }
 
 inline QComboBox* Combo(const QWidget& dialog, int id) {

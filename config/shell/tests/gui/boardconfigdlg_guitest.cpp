@@ -16,11 +16,11 @@
 
 #include "boardconfigdlg.hpp"
 #include "commands.hpp"
+#include "configqtprompts.hpp"
 #include "guitestutil.hpp"
 #include "ioaddressdlg.hpp"
-#include "qtprompts.hpp"
 #include "resources.hpp"
-#include "settingsdlg_ldsstring.hpp"
+#include "settingsdlg_shared.hpp"
 #include "vornconfigapp.hpp"
 
 using namespace vcfg;
@@ -162,7 +162,7 @@ class BoardConfigDlgTest : public QObject {
                 QCOMPARE(d.result(), int(QDialog::Rejected));
                 QCOMPARE(env->prompts.Texts(),
                          std::vector<std::string>{"Please enter no more than 80 characters."});
-                QVERIFY(env->prompts.messages[0].icon == MsgIcon::Exclamation);
+                QVERIFY(env->prompts.shown[0].icon == Icon::Warning);
                 d.Edit()->setText(QString(80, QLatin1Char('y')));
                 d.accept();
                 QCOMPARE(d.result(), int(QDialog::Accepted));
@@ -278,10 +278,10 @@ class BoardConfigDlgTest : public QObject {
         for (const auto& c : cases) {
             env->prompts.Clear();
             DoubleClick(1, c.item);
-            QCOMPARE(env->prompts.messages.size(), std::size_t(1));
-            QCOMPARE(env->prompts.messages[0].text, std::string(LoadString(c.message)));
-            QVERIFY(env->prompts.messages[0].buttons == MsgButtons::Ok);
-            QVERIFY(env->prompts.messages[0].icon == MsgIcon::Exclamation); // a refused edit
+            QCOMPARE(env->prompts.shown.size(), std::size_t(1));
+            QCOMPARE(env->prompts.shown[0].text, std::string(LoadString(c.message)));
+            QVERIFY(env->prompts.shown[0].buttons == Buttons::Ok);
+            QVERIFY(env->prompts.shown[0].icon == Icon::Warning); // a refused edit
         }
         // Branches have nothing to edit.
         env->prompts.Clear();
@@ -289,7 +289,7 @@ class BoardConfigDlgTest : public QObject {
             dlg->Tree().setCurrentItem(Top(top));
             dlg->OnDblclkTree();
         }
-        QVERIFY(env->prompts.messages.empty());
+        QVERIFY(env->prompts.shown.empty());
         QCOMPARE(env->modalRuns, 0);
     }
 

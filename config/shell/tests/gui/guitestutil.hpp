@@ -11,8 +11,8 @@
 
 #include "caps.hpp"
 #include "choosers.hpp"
+#include "configprompts.hpp"
 #include "datadialog.hpp"
-#include "prompts.hpp"
 #include "shelltestutil.hpp"
 #include "testutil.h"
 
@@ -23,11 +23,12 @@ class GuiEnv {
     using Handler = std::function<void(vcfg::CDataDialog&)>;
 
     GuiEnv()
-        : windir_("VORN_WINDIR", dir.path()), registry_("VORN_REGISTRY", dir.path() + "/registry"),
-          scope_(&prompts), savedOs_(vcfg::OsVersion()), savedFolder_(vcfg::ProgramFolder()) {
+        : m_windir("VORN_WINDIR", dir.path()),
+          m_registry("VORN_REGISTRY", dir.path() + "/registry"), m_scope(&prompts),
+          m_savedOs(vcfg::OsVersion()), m_strSavedFolder(vcfg::ProgramFolder()) {
         vcfg::OsVersion() = vcfg::COsVersion{};
         vcfg::SetProgramFolder(dir.path() + "/program");
-        previousHook_ = vcfg::CDataDialog::SetModalHook([this](vcfg::CDataDialog& dialog) {
+        m_previousHook = vcfg::CDataDialog::SetModalHook([this](vcfg::CDataDialog& dialog) {
             ++modalRuns;
             if (handlers.empty()) {
                 dialog.reject();
@@ -39,9 +40,9 @@ class GuiEnv {
         });
     }
     ~GuiEnv() {
-        vcfg::CDataDialog::SetModalHook(previousHook_);
-        vcfg::OsVersion() = savedOs_;
-        vcfg::SetProgramFolder(savedFolder_);
+        vcfg::CDataDialog::SetModalHook(m_previousHook);
+        vcfg::OsVersion() = m_savedOs;
+        vcfg::SetProgramFolder(m_strSavedFolder);
     }
 
     // The next modal dialog is played by handler.
@@ -72,12 +73,12 @@ class GuiEnv {
     int modalRuns = 0;
 
   private:
-    vt::ScopedEnv windir_;
-    vt::ScopedEnv registry_;
-    vcfg::CPromptsScope scope_;
-    vcfg::COsVersion savedOs_;
-    std::string savedFolder_;
-    vcfg::CDataDialog::ModalHook previousHook_;
+    vt::ScopedEnv m_windir;
+    vt::ScopedEnv m_registry;
+    vcfg::CPromptsScope m_scope;
+    vcfg::COsVersion m_savedOs;
+    std::string m_strSavedFolder;
+    vcfg::CDataDialog::ModalHook m_previousHook;
 };
 
 inline QString Q(const std::string& text) {

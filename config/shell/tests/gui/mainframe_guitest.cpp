@@ -59,7 +59,7 @@ class MainFrameTest : public QObject {
     void firstStartShowsItsMessageOnce() {
         QVERIFY(Start());
         QCOMPARE(env->prompts.Texts(), std::vector<std::string>{kMsgNoLastConfig});
-        QVERIFY(env->prompts.messages[0].icon == MsgIcon::Exclamation);
+        QVERIFY(env->prompts.shown[0].icon == Icon::Warning);
         QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled"));
         QVERIFY(Frame().m_boards.empty());
         QCOMPARE(Frame().m_bConfigLoaded, 1);
@@ -73,7 +73,7 @@ class MainFrameTest : public QObject {
     void startUpLoadsTheLastConfiguration() {
         AddToRecentFileList(con);
         QVERIFY(Start());
-        QVERIFY(env->prompts.messages.empty());
+        QVERIFY(env->prompts.shown.empty());
         QCOMPARE(Frame().windowTitle(), QStringLiteral("rig.con"));
         QCOMPARE(Frame().m_boards.size(), std::size_t(1));
     }
@@ -86,11 +86,11 @@ class MainFrameTest : public QObject {
         QCOMPARE(Frame().m_strConfigPath, con);
         QCOMPARE(Frame().windowTitle(), QStringLiteral("rig.con"));
         QCOMPARE(ReadRecentFileList().front(), con);
-        QVERIFY(env->prompts.messages.empty());
+        QVERIFY(env->prompts.shown.empty());
         app.reset();
         env->prompts.Clear();
         QVERIFY(!Start({Q(env->dir.File("none.con"))}));
-        QCOMPARE(env->prompts.messages.size(), std::size_t(1));
+        QCOMPARE(env->prompts.shown.size(), std::size_t(1));
     }
 
     void menusAcceleratorsAndToolBar() {
@@ -151,11 +151,11 @@ class MainFrameTest : public QObject {
         AddToRecentFileList(con);
         QVERIFY(Start());
         Frame().m_environment.SetEnvString("Unsaved");
-        env->prompts.Answer(kIdCancel);
+        env->prompts.Reply(Answer::Cancel);
         QVERIFY(Frame().OnCommand(ID_FILE_NEW));
         QCOMPARE(Frame().m_boards.size(), std::size_t(1));
         QCOMPARE(Frame().windowTitle(), QStringLiteral("rig.con"));
-        env->prompts.Answer(kIdNo);
+        env->prompts.Reply(Answer::No);
         QVERIFY(Frame().OnCommand(ID_FILE_NEW));
         QVERIFY(Frame().m_boards.empty());
         QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled"));
@@ -183,8 +183,8 @@ class MainFrameTest : public QObject {
         struct CaptionAtEachQuestion : CScriptedPrompts {
             QWidget* window = nullptr;
             QStringList captions;
-            int MessageBox(const std::string& text, const std::string& caption,
-                           MsgButtons buttons, MsgIcon icon) override {
+            Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons,
+                              Icon icon) override {
                 captions << window->windowTitle();
                 return CScriptedPrompts::MessageBox(text, caption, buttons, icon);
             }
@@ -259,13 +259,13 @@ class MainFrameTest : public QObject {
         AddToRecentFileList(con);
         QVERIFY(Start());
         QVERIFY(Frame().close()); // nothing changed: no question
-        QVERIFY(env->prompts.messages.empty());
+        QVERIFY(env->prompts.shown.empty());
         Frame().show();
         Frame().m_bBoardsModified = 1;
-        env->prompts.Answer(kIdCancel);
+        env->prompts.Reply(Answer::Cancel);
         QVERIFY(!Frame().close());
         QVERIFY(Frame().isVisible());
-        env->prompts.Answer(kIdYes);
+        env->prompts.Reply(Answer::Yes);
         QVERIFY(Frame().close());
         QVERIFY(std::filesystem::exists(con + ".bak"));
     }
@@ -278,7 +278,7 @@ class MainFrameTest : public QObject {
         QVERIFY(Frame().OnCommand(ID_FILE_NEW));
         Frame().m_environment.SetEnvString("Unsaved");
         env->prompts.Clear();
-        env->prompts.Answer(kIdYes).Choose(env->dir.File("fresh.con"));
+        env->prompts.Reply(Answer::Yes).Choose(env->dir.File("fresh.con"));
         QVERIFY(Frame().OnCommand(ID_APP_EXIT));
         QVERIFY(Frame().isVisible());
         QCOMPARE(env->prompts.Texts(), (std::vector<std::string>{LoadString(kIdsSaveModified),
@@ -287,11 +287,11 @@ class MainFrameTest : public QObject {
         QVERIFY(Frame().IsModified());
 
         env->prompts.Clear();
-        env->prompts.Answer(kIdCancel);
+        env->prompts.Reply(Answer::Cancel);
         QVERIFY(Frame().OnCommand(ID_APP_EXIT));
         QVERIFY(Frame().isVisible());
         QCOMPARE(env->prompts.Texts(), std::vector<std::string>{LoadString(kIdsSaveModified)});
-        env->prompts.Answer(kIdNo);
+        env->prompts.Reply(Answer::No);
         QVERIFY(Frame().OnCommand(ID_APP_EXIT));
         QVERIFY(!Frame().isVisible());
     }

@@ -11,12 +11,12 @@
 #include <functional>
 
 #include "boardnode.hpp"
+#include "configqtprompts.hpp"
 #include "dacdevice.hpp"
 #include "guitestutil.hpp"
 #include "initsettingsdlg.hpp"
 #include "inittestutil.hpp"
 #include "mainframemodel.hpp"
-#include "qtprompts.hpp"
 #include "settingsdlg_filter.hpp"
 #include "settingtreetags.hpp"
 
@@ -43,7 +43,7 @@ std::string CapsFile(GuiEnv& env) {
 } // namespace
 
 Q_DECLARE_METATYPE(Trigger)
-Q_DECLARE_METATYPE(MsgIcon)
+Q_DECLARE_METATYPE(Icon)
 
 class MessageIconsTest : public QObject {
     Q_OBJECT
@@ -57,31 +57,31 @@ class MessageIconsTest : public QObject {
 
     void eachBoxHasTheIconOfItsKind_data() {
         QTest::addColumn<Trigger>("trigger");
-        QTest::addColumn<MsgIcon>("icon");
+        QTest::addColumn<Icon>("icon");
         QTest::newRow("missing BoardCapsFile")
             << ReadBoard([](GuiEnv&) { return "[Board0]\nBoardID=0\nDeviceDrvPath=/x/\n"; })
-            << MsgIcon::Exclamation;
+            << Icon::Warning;
         QTest::newRow("missing DeviceDrvPath") << ReadBoard([](GuiEnv& e) {
             return "[Board0]\nBoardID=0\nBoardCapsFile=" + CapsFile(e) + "\nIoBaseAddr=0x300\n";
-        }) << MsgIcon::Exclamation;
+        }) << Icon::Warning;
         QTest::newRow("missing IoBaseAddr") << ReadBoard([](GuiEnv& e) {
             return "[Board0]\nBoardID=0\nBoardCapsFile=" + CapsFile(e) + "\nDeviceDrvPath=/x/\n";
-        }) << MsgIcon::Exclamation;
+        }) << Icon::Warning;
         QTest::newRow("capabilities file to locate") << ReadBoard([](GuiEnv& e) {
             return "[Board0]\nBoardID=0\nBoardCapsFile=" + e.dir.File("gone.cap") +
                    "\nDeviceDrvPath=/x/\nIoBaseAddr=0x300\n";
-        }) << MsgIcon::Question;
+        }) << Icon::Question;
         QTest::newRow("no BoardIniFile to save into") << Trigger([](GuiEnv& e) {
             CMainFrameModel frame;
             frame.LoadConfiguration(e.dir.Write("a.con", "[Environment]\nEnvString=x\n"));
             frame.Save();
-        }) << MsgIcon::Exclamation;
+        }) << Icon::Warning;
         QTest::newRow("save the changes first") << Trigger([](GuiEnv& e) {
             CMainFrameModel frame;
             frame.LoadConfiguration(e.Con("a.con", ""));
             frame.m_environment.SetEnvString("Changed");
             frame.SaveModified();
-        }) << MsgIcon::Question;
+        }) << Icon::Question;
         QTest::newRow("a channel number set by the utility") << Trigger([](GuiEnv& e) {
             CBoardCaps caps;
             caps.Read(e.dir.Write("rig.cap", vcinit::RichCapsText()));
@@ -90,7 +90,7 @@ class MessageIconsTest : public QObject {
             QWidget parent;
             CInitSettingsDlg dlg(frame, &parent);
             EditDacSetting(dac, kInitItemBase + kTagMinStartChan, dlg);
-        }) << MsgIcon::Exclamation;
+        }) << Icon::Warning;
         QTest::newRow("a refused number") << Trigger([](GuiEnv&) {
             CFilterDlg filter;
             filter.m_strFilterFreq = "10";
@@ -98,32 +98,32 @@ class MessageIconsTest : public QObject {
             filter.Load();
             filter.findChild<QLineEdit*>(QStringLiteral("edit1003"))->setText("x");
             filter.accept();
-        }) << MsgIcon::Exclamation;
+        }) << Icon::Warning;
     }
 
     void eachBoxHasTheIconOfItsKind() {
         QFETCH(Trigger, trigger);
-        QFETCH(MsgIcon, icon);
+        QFETCH(Icon, icon);
         trigger(*env);
-        QVERIFY(!env->prompts.messages.empty());
-        QCOMPARE(int(env->prompts.messages[0].icon), int(icon));
+        QVERIFY(!env->prompts.shown.empty());
+        QCOMPARE(int(env->prompts.shown[0].icon), int(icon));
         // What follows (the missing capabilities file asks to be located) has its icon too.
-        for (const CScriptedPrompts::Asked& asked : env->prompts.messages)
-            QVERIFY2(asked.icon != MsgIcon::None, asked.text.c_str());
+        for (const vorn::Shown& asked : env->prompts.shown)
+            QVERIFY2(asked.icon != Icon::None, asked.text.c_str());
     }
 
     // The real box: the icon asked for, whatever the buttons.
     void theBoxShowsTheIcon_data() {
-        QTest::addColumn<MsgIcon>("icon");
+        QTest::addColumn<Icon>("icon");
         QTest::addColumn<int>("shown");
-        QTest::newRow("warning") << MsgIcon::Exclamation << int(QMessageBox::Warning);
-        QTest::newRow("error") << MsgIcon::Stop << int(QMessageBox::Critical);
-        QTest::newRow("question") << MsgIcon::Question << int(QMessageBox::Question);
-        QTest::newRow("information") << MsgIcon::Information << int(QMessageBox::Information);
+        QTest::newRow("warning") << Icon::Warning << int(QMessageBox::Warning);
+        QTest::newRow("error") << Icon::Error << int(QMessageBox::Critical);
+        QTest::newRow("question") << Icon::Question << int(QMessageBox::Question);
+        QTest::newRow("information") << Icon::Information << int(QMessageBox::Information);
     }
 
     void theBoxShowsTheIcon() {
-        QFETCH(MsgIcon, icon);
+        QFETCH(Icon, icon);
         QFETCH(int, shown);
         CQtPrompts prompts;
         int seen = -1;
@@ -134,7 +134,7 @@ class MessageIconsTest : public QObject {
             QVERIFY(!box->iconPixmap().isNull());
             box->button(QMessageBox::Ok)->click();
         });
-        QCOMPARE(prompts.MessageBox("text", kAppTitle, MsgButtons::Ok, icon), kIdOk);
+        QCOMPARE(prompts.MessageBox("text", kAppTitle, Buttons::Ok, icon), Answer::Ok);
         QCOMPARE(seen, shown);
     }
 };

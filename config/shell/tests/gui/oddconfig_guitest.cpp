@@ -94,6 +94,14 @@ class OddConfigTest : public QObject {
             sections += BoardSection(b, std::to_string(b), caps);
         return env->Con("rig.con", sections);
     }
+    // A fresh test environment with one board of a sample's capabilities.
+    std::string FreshSampleCon(const std::string& name) {
+        cleanup();
+        init();
+        const std::string caps =
+            env->dir.Write(name + ".cap", vt::ReadFile(vcinit::SamplePath(name + ".cap")));
+        return Con(caps, 1);
+    }
     // Settings > Initialization, double-clicking every item of the tree with every settings
     // dialog that opens confirmed as it stands, then OK.
     void ConfirmEverySetting() {
@@ -147,7 +155,7 @@ class OddConfigTest : public QObject {
                         combo->setCurrentIndex(combo->count() - 1);
                         panelDlg->OnPanelTypeChanged(row);
                     }
-                    env->prompts.Answer(kIdOk);
+                    env->prompts.Reply(Answer::Ok);
                     nested.accept();
                     return;
                 }
@@ -225,15 +233,8 @@ class OddConfigTest : public QObject {
     // The same with the boards of the samples, each alone, whose channel lists, panels and
     // settings come from their own families' rules.
     void confirmingEveryDialogChangesNothingOnTheSampleBoards() {
-        for (const char* name :
-             {"Doz7201OD", "Doz7201OD-V", "Rer7200UD", "Ruv7202ER", "Ruv7202ER-V", "Zar7204AV",
-              "Zar7204AV-V", "Zid7203UZ", "Zid7203UZ-V"}) {
-            cleanup();
-            init();
-            const std::string caps =
-                env->dir.Write(std::string(name) + ".cap",
-                               vt::ReadFile(std::string(VORN_SAMPLES_DIR) + "/" + name + ".cap"));
-            const std::string con = Con(caps, 1);
+        for (const char* name : vcinit::kSampleModels) {
+            const std::string con = FreshSampleCon(name);
             Start(con);
             QCOMPARE(Frame().m_boards.size(), std::size_t(1));
             env->Then([](CDataDialog& d) { d.accept(); });
@@ -282,15 +283,8 @@ class OddConfigTest : public QObject {
 
     // The same with the boards of the samples, each alone.
     void everyChangeSurvivesOnTheSampleBoards() {
-        for (const char* name :
-             {"Doz7201OD", "Doz7201OD-V", "Rer7200UD", "Ruv7202ER", "Ruv7202ER-V", "Zar7204AV",
-              "Zar7204AV-V", "Zid7203UZ", "Zid7203UZ-V"}) {
-            cleanup();
-            init();
-            const std::string caps =
-                env->dir.Write(std::string(name) + ".cap",
-                               vt::ReadFile(std::string(VORN_SAMPLES_DIR) + "/" + name + ".cap"));
-            Start(Con(caps, 1));
+        for (const char* name : vcinit::kSampleModels) {
+            Start(FreshSampleCon(name));
             const QStringList initial = TreeTexts(false);
             env->ThenAs<CInitSettingsDlg>([&](CInitSettingsDlg& d) {
                 ChangeEverySetting(d);
@@ -358,7 +352,7 @@ class OddConfigTest : public QObject {
         env->prompts.Clear();
         env->prompts.Choose(env->dir.File("made"));
         QVERIFY(Frame().OnCommand(ID_FILE_SAVE));
-        QVERIFY(env->prompts.messages.empty());
+        QVERIFY(env->prompts.shown.empty());
         QCOMPARE(Frame().windowTitle(), QStringLiteral("made.con"));
         QVERIFY(!Frame().IsModified());
         const std::string con = vt::ReadFile(env->dir.File("made.con"));
@@ -374,7 +368,7 @@ class OddConfigTest : public QObject {
         const QStringList made = TreeTexts(false);
         env->prompts.Choose(env->dir.File("made.con"));
         QVERIFY(Frame().OnCommand(ID_FILE_OPEN));
-        QVERIFY(env->prompts.messages.empty()); // nothing to save
+        QVERIFY(env->prompts.shown.empty()); // nothing to save
         QCOMPARE(Frame().m_boards.size(), std::size_t(1));
         QCOMPARE(TreeTexts(false), made);
         QVERIFY(Frame().OnCommand(ID_FILE_SAVE));
@@ -492,7 +486,7 @@ class OddConfigTest : public QObject {
         QVERIFY(Frame().OnCommand(ID_SETTINGS_INITIALIZATION));
         QVERIFY(Frame().IsModified());
         env->prompts.Clear();
-        env->prompts.Answer(kIdYes);
+        env->prompts.Reply(Answer::Yes);
         QVERIFY(Frame().OnCommand(ID_FILE_NEW));
         QCOMPARE(env->prompts.Texts(), std::vector<std::string>{LoadString(kIdsSaveModified)});
         QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled"));
