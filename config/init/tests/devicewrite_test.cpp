@@ -9,7 +9,7 @@
 #include "inittestutil.hpp"
 #include "logicaldeviceset.hpp"
 #include "settingtree.hpp"
-#include "speckeys.hpp"
+#include "formatkeys.hpp"
 
 namespace {
 
@@ -34,8 +34,8 @@ class DeviceWriteTest : public vcinit::InitTest {
 // four of the 32 default panel channels of an analog output or digital device.
 Keys SpecKeyNames(char kind) {
     Keys names;
-    for (const vspec::KeyRow& row : vspec::kKeys) {
-        if (!vspec::Writes(row, kind)) continue;
+    for (const vformat::KeyRow& row : vformat::kKeys) {
+        if (!vformat::Writes(row, kind)) continue;
         const std::string key(row.key);
         const int keys = !row.list ? 0 : key == "PanelFixedGainList" && kind != 'A' ? 4 : 1;
         if (keys == 0) names.push_back(key);
@@ -48,8 +48,8 @@ Keys SpecKeyNames(char kind) {
 // Every setting the device holds twice has its committed value equal to its working value,
 // or not.
 template <class Device> void ExpectPairsFollow(Device& d, char kind, bool committedEqualsWorking) {
-    for (const vspec::KeyRow& row : vspec::kKeys) {
-        if (!vspec::Writes(row, kind) || row.list || vspec::HeldOnce(row, kind)) continue;
+    for (const vformat::KeyRow& row : vformat::kKeys) {
+        if (!vformat::Writes(row, kind) || row.list || vformat::HeldOnce(row, kind)) continue;
         const CSettingPair* pair = WorkingPair(d, row.key);
         ASSERT_NE(pair, nullptr) << row.key;
         EXPECT_EQ(pair->committed == pair->working, committedEqualsWorking) << row.key;
@@ -59,7 +59,7 @@ template <class Device> void ExpectPairsFollow(Device& d, char kind, bool commit
 // Every setting of every kind given a value, so that every key the kind writes appears.
 TEST_F(DeviceWriteTest, EveryKindWritesItsKeysInTheFilesOrder) {
     CAdcLogicalDevice adc(m_caps.m_adc[0].get());
-    vspec::SetEveryWorkingValue(adc, 'A');
+    vformat::SetEveryWorkingValue(adc, 'A');
     adc.ChannelInputConfigList.channels.working = {"0"};
     adc.ChannelInputConfigList.values.working = {"se"};
     adc.ChannelDataOffsetList = adc.ChannelTypeList = adc.TcList = adc.ChannelInputConfigList;
@@ -69,18 +69,18 @@ TEST_F(DeviceWriteTest, EveryKindWritesItsKeysInTheFilesOrder) {
     EXPECT_EQ(KeyNames(adc.CollectSection("s")), SpecKeyNames('A'));
 
     CDacLogicalDevice dac(m_caps.m_dac[0].get());
-    vspec::SetEveryWorkingValue(dac, 'O');
+    vformat::SetEveryWorkingValue(dac, 'O');
     dac.Commit();
     EXPECT_EQ(KeyNames(dac.CollectSection("s")), SpecKeyNames('O'));
 
     CDioLogicalDevice dio(m_caps.m_din[0].get());
-    vspec::SetEveryWorkingValue(dio, 'D');
+    vformat::SetEveryWorkingValue(dio, 'D');
     dio.Commit();
     EXPECT_EQ(KeyNames(dio.CollectSection("s")), SpecKeyNames('D'));
 
     // A counter never writes ErrOnTriggerOverrun nor any list key.
     CCtrLogicalDevice ctr(m_caps.m_ctr[0].get());
-    vspec::SetEveryWorkingValue(ctr, 'C');
+    vformat::SetEveryWorkingValue(ctr, 'C');
     ctr.Commit();
     EXPECT_EQ(KeyNames(ctr.CollectSection("s")), SpecKeyNames('C'));
     EXPECT_EQ(SpecKeyNames('C'),
@@ -200,10 +200,10 @@ TEST_F(DeviceWriteTest, CommitAndRevertCopyEverySettingAndList) {
     CDioLogicalDevice& dio = *set.m_dotDevices[0];
     CCtrLogicalDevice& ctr = *set.m_ctrDevices[0];
     auto edit = [&] {
-        vspec::SetEveryWorkingValue(adc, 'A');
-        vspec::SetEveryWorkingValue(dac, 'O');
-        vspec::SetEveryWorkingValue(dio, 'D');
-        vspec::SetEveryWorkingValue(ctr, 'C');
+        vformat::SetEveryWorkingValue(adc, 'A');
+        vformat::SetEveryWorkingValue(dac, 'O');
+        vformat::SetEveryWorkingValue(dio, 'D');
+        vformat::SetEveryWorkingValue(ctr, 'C');
         {
             CAdcLogicalDevice& d = adc;
             for (CListPair* l :

@@ -9,7 +9,7 @@
 
 #include "goldenutil.hpp"
 #include "settingtreetestutil.hpp"
-#include "speckeys.hpp"
+#include "formatkeys.hpp"
 
 namespace {
 
@@ -171,7 +171,7 @@ class GoldenEditorTest : public EditorTest {
     // Every working value and item text of the device, one line each.
     template <class D> std::vector<std::string> State(D& d) {
         std::vector<std::string> lines;
-        for (const vspec::KeyRow& row : vspec::kKeys) {
+        for (const vformat::KeyRow& row : vformat::kKeys) {
             if (const CSettingPair* pair = WorkingPair(d, row.key))
                 lines.push_back(std::string(row.key) + " = " + pair->working);
             if (d.m_tree.Setting(row.key))

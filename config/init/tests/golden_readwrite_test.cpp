@@ -13,7 +13,7 @@
 #include "inittestutil.hpp"
 #include "logicaldeviceset.hpp"
 #include "settingtree.hpp"
-#include "speckeys.hpp"
+#include "formatkeys.hpp"
 
 namespace {
 
@@ -92,7 +92,7 @@ class GoldenReadWriteTest : public vcinit::InitTest, public ::testing::WithParam
     // The base file with the device's section changed: key removed (every key of a list), or
     // set to value (a list's first key).
     static std::string Edited(const std::string& text, const std::string& name,
-                              const vspec::KeyRow& row, const char* value) {
+                              const vformat::KeyRow& row, const char* value) {
         const std::string key(row.key);
         auto isKey = [&](const std::string& line) {
             const std::string k = line.substr(0, line.find('='));
@@ -129,7 +129,7 @@ TEST_P(GoldenReadWriteTest, EveryKeyInRangeOutOfRangeAndMissing) {
     Write("base.ini", base);
 
     std::string golden;
-    for (const vspec::Device& device : vspec::kDevices) {
+    for (const vformat::Device& device : vformat::kDevices) {
         const Output defaults = Run(dir().File("none.ini"), device.name);
         const Output read = Run(Aged(dir().File("base.ini")), device.name);
         golden += "=== " + std::string(device.name) + " without a section: saved\n";
@@ -144,7 +144,7 @@ TEST_P(GoldenReadWriteTest, EveryKeyInRangeOutOfRangeAndMissing) {
                   vgold::Diff(defaults.saved, read.saved) + "  (confirmed)\n" +
                   vgold::Diff(defaults.saved, read.confirmed) + "  (items)\n" +
                   vgold::Diff(defaults.items, read.items);
-        for (const vspec::KeyRow& row : vspec::kKeys) {
+        for (const vformat::KeyRow& row : vformat::kKeys) {
             if (!row.inRange) continue;
             const std::pair<const char*, const char*> variants[] = {
                 {"in range", row.inRange}, {"out of range", row.outOfRange}, {"missing", nullptr}};

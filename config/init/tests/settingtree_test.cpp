@@ -10,7 +10,7 @@
 #include "inittestutil.hpp"
 #include "logicaldeviceset.hpp"
 #include "settingtree.hpp"
-#include "speckeys.hpp"
+#include "formatkeys.hpp"
 
 namespace {
 
@@ -33,8 +33,8 @@ const CSettingItem* Find(const std::vector<CSettingItem>& items, const std::stri
 // Every kind's full order, as the format's table of items gives it.
 Keys TreeOrder(std::string_view kind) {
     Keys keys;
-    for (const vspec::TreeRow& row : vspec::kTreeItems)
-        if (vspec::Shows(row, kind)) keys.push_back(row.key);
+    for (const vformat::TreeRow& row : vformat::kTreeItems)
+        if (vformat::Shows(row, kind)) keys.push_back(row.key);
     return keys;
 }
 
@@ -46,15 +46,15 @@ class SettingTreeTest : public vcinit::InitTest {
 
 TEST_F(SettingTreeTest, EachKindShowsItsSettingsInItsOrder) {
     CAdcLogicalDevice adc(m_caps.m_adc[0].get());
-    vspec::SetEveryWorkingValue(adc, 'A');
+    vformat::SetEveryWorkingValue(adc, 'A');
     CDacLogicalDevice dac(m_caps.m_dac[0].get());
-    vspec::SetEveryWorkingValue(dac, 'O');
+    vformat::SetEveryWorkingValue(dac, 'O');
     CDioLogicalDevice din(m_caps.m_din[0].get());
     CDioLogicalDevice dot(m_caps.m_dot[0].get());
-    vspec::SetEveryWorkingValue(din, 'D');
-    vspec::SetEveryWorkingValue(dot, 'D');
+    vformat::SetEveryWorkingValue(din, 'D');
+    vformat::SetEveryWorkingValue(dot, 'D');
     CCtrLogicalDevice ctr(m_caps.m_ctr[0].get());
-    vspec::SetEveryWorkingValue(ctr, 'C');
+    vformat::SetEveryWorkingValue(ctr, 'C');
     EXPECT_EQ(KeysOf(AdcSettingItems(adc)), TreeOrder("AI"));
     EXPECT_EQ(KeysOf(DacSettingItems(dac)), TreeOrder("AO"));
     EXPECT_EQ(KeysOf(DinSettingItems(din)), TreeOrder("DI"));
@@ -65,8 +65,8 @@ TEST_F(SettingTreeTest, EachKindShowsItsSettingsInItsOrder) {
          {std::pair{AdcSettingItems(adc), "AI"}, std::pair{DacSettingItems(dac), "AO"},
           std::pair{DinSettingItems(din), "DI"}, std::pair{DotSettingItems(dot), "DO"},
           std::pair{CtrSettingItems(ctr), "CT"}})
-        for (const vspec::TreeRow& row : vspec::kTreeItems)
-            if (vspec::Shows(row, kind)) {
+        for (const vformat::TreeRow& row : vformat::kTreeItems)
+            if (vformat::Shows(row, kind)) {
                 EXPECT_EQ(Find(items, row.key)->ItemData(), 0x80660c00u + row.tag) << row.key;
             }
 
@@ -100,7 +100,7 @@ TEST_F(SettingTreeTest, EachKindShowsItsSettingsInItsOrder) {
 
 TEST_F(SettingTreeTest, NotSupportedSettingsAreLeftOutButSomeItemsAlwaysShow) {
     CAdcLogicalDevice adc(m_caps.m_adc[0].get());
-    vspec::SetEveryWorkingValue(adc, 'A', kNotSupported);
+    vformat::SetEveryWorkingValue(adc, 'A', kNotSupported);
     adc.ChannelList.working = {"3"};
     adc.GainList.working = {"10"};
     EXPECT_EQ(KeysOf(AdcSettingItems(adc)), (Keys{"LdsString", "DataTransferMethod", "CycleMode",
@@ -114,14 +114,14 @@ TEST_F(SettingTreeTest, NotSupportedSettingsAreLeftOutButSomeItemsAlwaysShow) {
     EXPECT_TRUE(Find(AdcSettingItems(adc), "DmaChannel"));
 
     CDacLogicalDevice dac(m_caps.m_dac[0].get());
-    vspec::SetEveryWorkingValue(dac, 'O', kNotSupported);
+    vformat::SetEveryWorkingValue(dac, 'O', kNotSupported);
     dac.MinStartChan = dac.MaxEndChan = kNotSupported;
     EXPECT_EQ(KeysOf(DacSettingItems(dac)),
               (Keys{"LdsString", "DataTransferMethod", "CycleMode", "MaxEndChan", "ChannelList",
                     "ExpansionPanel", "PanelFixedGainList"}));
 
     CCtrLogicalDevice ctr(m_caps.m_ctr[0].get());
-    vspec::SetEveryWorkingValue(ctr, 'C', kNotSupported);
+    vformat::SetEveryWorkingValue(ctr, 'C', kNotSupported);
     ctr.MinStartChan = ctr.MaxEndChan = kNotSupported;
     EXPECT_EQ(KeysOf(CtrSettingItems(ctr)),
               (Keys{"LdsString", "DataTransferMethod", "CycleMode", "CounterRateUnits"}));

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "speckeys.hpp"
+#include "formatkeys.hpp"
 #include "utilityboard.hpp"
 #include "vorn/cfgtext.h"
 #include "vornplat/profile.h"
@@ -118,8 +118,8 @@ const KeyRow kKeys[] = {
     {"BufferNotificationMethod", "AODC"},
 };
 
-using vspec::Device;
-using vspec::kDevices;
+using vformat::Device;
+using vformat::kDevices;
 
 // The board the case runs on, and the file whose device sections lose a key: the utility's
 // own file of the board's defaults, or one of the samples. A sample board also runs through

@@ -11,7 +11,7 @@
 
 #include "settingtree.hpp"
 
-namespace vspec {
+namespace vformat {
 
 struct KeyRow {
     const char* key;
@@ -202,4 +202,4 @@ void SetEveryWorkingValue(Device& d, char kind, const char* value = nullptr) {
     }
 }
 
-} // namespace vspec
+} // namespace vformat
