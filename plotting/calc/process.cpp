@@ -89,8 +89,9 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     ::_exit(kCannotRun);
 }
 
-// The processes started and not yet cleaned up after, for the end of the program. Kept apart
-// from everything that static destructors end.
+// The processes started and not yet cleaned up after, for the end of the program: each is held
+// here until RemoveLeftovers, so none goes before its folders. Kept apart from everything that
+// static destructors end.
 struct Started {
     std::mutex mutex;
     std::vector<std::shared_ptr<OfficeProcess>> processes;
@@ -139,10 +140,6 @@ void OfficeProcess::Reap(std::shared_ptr<State> state, pid_t pid, std::string so
 
 OfficeProcess::OfficeProcess(Options options)
     : options_(std::move(options)), state_(std::make_shared<State>()) {}
-
-OfficeProcess::~OfficeProcess() {
-    if (Ended()) RemoveLeftovers();
-}
 
 std::shared_ptr<OfficeProcess> OfficeProcess::Start(Options options) {
     std::shared_ptr<OfficeProcess> process(new OfficeProcess(std::move(options)));

@@ -36,7 +36,6 @@ class OfficeProcess {
     static std::shared_ptr<OfficeProcess> Start(Options options);
     OfficeProcess(const OfficeProcess&) = delete;
     OfficeProcess& operator=(const OfficeProcess&) = delete;
-    ~OfficeProcess();
 
     // Starts the program again once it has ended (it asked for that); false when it could not.
     bool Restart();

@@ -37,14 +37,14 @@ std::vector<FileFilter> SplitFilter(const std::string& filter);
 std::string WithDefaultExtension(const std::string& path, const std::string& defaultExt);
 
 using Prompts = vorn::Prompts<FileChooser>;
+// Installs the program's prompts for its life (the application's real ones, a test's scripted
+// ones) and puts back those it found.
+using PromptsScope = vorn::PromptsScope<FileChooser>;
 
 // The program-wide prompts; never null (silent ones, answering as a closed box, until the
 // program installs its own). Not owned.
 inline Prompts& ThePrompts() {
     return vorn::ThePrompts<FileChooser>();
-}
-inline void SetPrompts(Prompts* prompts) {
-    vorn::SetPrompts(prompts);
 }
 
 // Shortcuts with the program's caption.

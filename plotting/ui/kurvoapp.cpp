@@ -10,8 +10,7 @@ bool CKurvoApp::InitInstance() {
     kurvo::KeepWindowsOnScreen();
     CKurvoDlg dlg;
     kurvo::QtPrompts prompts(&dlg);
-    kurvo::SetPrompts(&prompts);
+    const kurvo::PromptsScope installed(&prompts);
     exitCode_ = dlg.DoModal() == QDialog::Accepted ? 0 : 1;
-    kurvo::SetPrompts(nullptr);
     return false;
 }

@@ -18,7 +18,7 @@ QString Q(const std::string& s) {
 
 } // namespace
 
-QString QtFilterOf(const std::string& filter) {
+QStringList QtFilterOf(const std::string& filter) {
     QStringList parts;
     for (const FileFilter& f : SplitFilter(filter)) {
         QStringList patterns;
@@ -30,15 +30,14 @@ QString QtFilterOf(const std::string& filter) {
         if (open >= 0) description = description.left(open).trimmed();
         parts << description + " (" + patterns.join(' ') + ")";
     }
-    return parts.join(";;");
+    return parts;
 }
 
 vorn::FileDialogSpec FileDialogOf(const FileChooser& chooser) {
     vorn::FileDialogSpec spec;
     spec.save = chooser.save;
     spec.title = Q(chooser.title);
-    const QString filters = QtFilterOf(chooser.filter);
-    if (!filters.isEmpty()) spec.nameFilters = filters.split(QStringLiteral(";;"));
+    spec.nameFilters = QtFilterOf(chooser.filter);
     std::string ext = chooser.defaultExt;
     if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
     spec.defaultSuffix = Q(ext);

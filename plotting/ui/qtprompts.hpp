@@ -8,7 +8,6 @@
 #include "vorn/qtprompts.hpp"
 
 class QDialog;
-class QString;
 
 namespace kurvo {
 
@@ -18,8 +17,8 @@ using vorn::MakeMessageBox;
 // A file chooser of the program as a Qt file dialog.
 vorn::FileDialogSpec FileDialogOf(const FileChooser& chooser);
 
-// "Con Files (*.con)|*.con|All Files (*.*)|*.*||" as a Qt name filter list.
-QString QtFilterOf(const std::string& filter);
+// "Con Files (*.con)|*.con|All Files (*.*)|*.*||" as the name filters of a Qt file dialog.
+QStringList QtFilterOf(const std::string& filter);
 
 // Runs a dialog modally and returns its result (QDialog::Accepted or Rejected). The program
 // calls exec(); tests install a runner that answers the dialog instead.

@@ -7,7 +7,6 @@
 #include "kurvodefs.hpp"
 #include "kurvodlg.hpp"
 #include "mainbrdmenu.hpp"
-#include "profile.hpp"
 #include "vornsim.h"
 
 namespace {
@@ -16,10 +15,7 @@ using namespace kurvo;
 
 class CalcSheetTest : public kt::CalcTest {
   protected:
-    CalcSheetTest() {
-        KurvoProfile::WriteString("Tolix", "ConFile", ConFile());
-        KurvoProfile::WriteInt("Tolix", "BoardID", 0);
-    }
+    CalcSheetTest() { Remember(ConFile(), 0); }
     ~CalcSheetTest() override { VornSimReset(); }
 
     // The cells Kurvo writes for the last buffer: channel 0 in the first column, channel 2 in

@@ -11,17 +11,13 @@
 #include "guitest.hpp"
 #include "kurvodlg.hpp"
 #include "mainbrdmenu.hpp"
-#include "profile.hpp"
 #include "vornsim.h"
 
 namespace kt {
 
 class MainWindowTest : public KurvoTest {
   protected:
-    MainWindowTest() {
-        kurvo::KurvoProfile::WriteString("Tolix", "ConFile", ConFile());
-        kurvo::KurvoProfile::WriteInt("Tolix", "BoardID", 0);
-    }
+    MainWindowTest() { Remember(ConFile(), 0); }
     ~MainWindowTest() override { VornSimReset(); }
 
     // A main window that has opened its board, once its title reads title.

@@ -11,29 +11,11 @@ namespace {
 using kurvo::BoardChoice;
 using kurvo::KurvoProfile;
 
-class BoardChoiceTest : public kt::KurvoTest {
-  protected:
-    // An environment file with the given BoardName values as Board0, Board1, ...; an empty
-    // name leaves its section out.
-    std::string Env(const std::vector<std::string>& names, const std::string& file = "env.con") {
-        std::string text = "[Environment]\nBoardIniFile=board.ini\n";
-        for (std::size_t n = 0; n < names.size(); ++n) {
-            if (names[n].empty()) continue;
-            text += "[Board" + std::to_string(n) + "]\nBoardID=" + std::to_string(n) +
-                    "\nBoardName=" + names[n] + "\nBoardCapsFile=caps" + std::to_string(n) +
-                    ".cap\nBoardString=String " + std::to_string(n) + "\n";
-        }
-        return dir().Write(file, text);
-    }
-    void Remember(const std::string& path, int board) {
-        KurvoProfile::WriteString("Tolix", "ConFile", path);
-        KurvoProfile::WriteInt("Tolix", "BoardID", board);
-    }
-};
+using BoardChoiceTest = kt::KurvoTest;
 
 TEST_F(BoardChoiceTest, ListsSupportedBoardsUpToTheFirstMissingSection) {
     // Board2 is missing: Board3 is never read. Board1 is not supported but keeps its place.
-    Remember(Env({"Doz7201OD", "Other9999", "", "Zar7204AV"}), 0);
+    Remember(EnvFile({"Doz7201OD", "Other9999", "", "Zar7204AV"}), 0);
     BoardChoice choice;
     const auto restored = choice.OpenPreviousCon();
     EXPECT_TRUE(restored.haveFile);
@@ -45,7 +27,7 @@ TEST_F(BoardChoiceTest, ListsSupportedBoardsUpToTheFirstMissingSection) {
 }
 
 TEST_F(BoardChoiceTest, UnsupportedSectionKeepsLaterBoardNumbers) {
-    Remember(Env({"Other", "Ruv7202ER-V", "Zid7203UZ"}), 2);
+    Remember(EnvFile({"Other", "Ruv7202ER-V", "Zid7203UZ"}), 2);
     BoardChoice choice;
     choice.OpenPreviousCon();
     EXPECT_EQ(choice.ListedBoards(), (std::vector<int>{1, 2}));
@@ -58,7 +40,7 @@ TEST_F(BoardChoiceTest, UnsupportedSectionKeepsLaterBoardNumbers) {
 }
 
 TEST_F(BoardChoiceTest, StoredBoardWithoutItemIsReplacedAndWrittenBack) {
-    Remember(Env({"Doz7201OD", "Doz7201OD", "Doz7201OD"}), 5);
+    Remember(EnvFile({"Doz7201OD", "Doz7201OD", "Doz7201OD"}), 5);
     BoardChoice choice;
     choice.OpenPreviousCon();
     EXPECT_EQ(choice.Board(), 0);
@@ -67,7 +49,7 @@ TEST_F(BoardChoiceTest, StoredBoardWithoutItemIsReplacedAndWrittenBack) {
 
 TEST_F(BoardChoiceTest, DamagedNegativeBoardIdIsReplacedAndWrittenBack) {
     for (const int stored : {-2, -1000, int(0x80000000u)}) {
-        Remember(Env({"Doz7201OD", "Doz7201OD"}), stored);
+        Remember(EnvFile({"Doz7201OD", "Doz7201OD"}), stored);
         BoardChoice choice;
         choice.OpenPreviousCon();
         EXPECT_EQ(choice.Board(), 0) << stored;
@@ -95,7 +77,7 @@ TEST_F(BoardChoiceTest, PreviousFileThatNoLongerOpensIsReportedAndForgotten) {
 }
 
 TEST_F(BoardChoiceTest, SecondCopySharesTheFileAndGetsNoBusyBoard) {
-    Remember(Env({"Doz7201OD"}), 0);
+    Remember(EnvFile({"Doz7201OD"}), 0);
     BoardChoice first;
     first.OpenPreviousCon();
     ASSERT_EQ(first.Board(), 0);
@@ -116,7 +98,7 @@ TEST_F(BoardChoiceTest, SecondCopySharesTheFileAndGetsNoBusyBoard) {
 }
 
 TEST_F(BoardChoiceTest, CopiesTakeFreeBoardsAndReleaseThemAtTheEnd) {
-    Remember(Env({"Doz7201OD", "Doz7201OD", "Rer7200UD"}), 1);
+    Remember(EnvFile({"Doz7201OD", "Doz7201OD", "Rer7200UD"}), 1);
     auto first = std::make_unique<BoardChoice>();
     first->OpenPreviousCon();
     EXPECT_EQ(first->Board(), 1);
@@ -146,7 +128,7 @@ TEST_F(BoardChoiceTest, ChoosingAFileSelectsItsFirstFreeBoardAndSaves) {
     EXPECT_EQ(chooser.filter, "Con Files (*.con)|*.con|All Files (*.*)|*.*||");
     EXPECT_TRUE(chooser.mustExist);
 
-    const std::string path = Env({"Zar7204AV-V", "Doz7201OD"});
+    const std::string path = EnvFile({"Zar7204AV-V", "Doz7201OD"});
     ASSERT_TRUE(choice.ChooseConFile(path));
     EXPECT_EQ(choice.Board(), 0);
     EXPECT_EQ(choice.Shared().Path(), path);
@@ -157,7 +139,7 @@ TEST_F(BoardChoiceTest, ChoosingAFileSelectsItsFirstFreeBoardAndSaves) {
 }
 
 TEST_F(BoardChoiceTest, SummaryTexts) {
-    const std::string path = Env({"Doz7201OD"});
+    const std::string path = EnvFile({"Doz7201OD"});
     SetSampleKey("env.con", "Environment", "BoardIniFile", "board.ini");
     BoardChoice choice;
     ASSERT_TRUE(choice.ChooseConFile(path));
@@ -170,7 +152,7 @@ TEST_F(BoardChoiceTest, SummaryTexts) {
               "Con File = " + path + "\nIni File = board.ini\nBoard = No Board Selected");
 
     BoardChoice none(false, kt::UniqueSharedName());
-    ASSERT_TRUE(none.ChooseConFile(Env({"Unknown"}, "none.con")));
+    ASSERT_TRUE(none.ChooseConFile(EnvFile({"Unknown"}, "none.con")));
     EXPECT_EQ(none.SummaryText(),
               "Con File = " + dir().File("none.con") + "\n\nNo Qbx72xx Boards Found");
     EXPECT_EQ(none.ModelName(), "None");
@@ -178,7 +160,7 @@ TEST_F(BoardChoiceTest, SummaryTexts) {
 }
 
 TEST_F(BoardChoiceTest, PanelsAreRememberedOnlyWithPanels) {
-    const std::string path = Env({"Doz7201OD"});
+    const std::string path = EnvFile({"Doz7201OD"});
     BoardChoice choice(true);
     ASSERT_TRUE(choice.ChooseConFile(path));
     choice.ChoosePanel1(3);

@@ -32,14 +32,10 @@ struct Outcome {
 class BoardCopiesTest : public kt::KurvoTest {
   protected:
     // An environment file of n boards of a supported model, remembered with board.
-    std::string Remember(int boards, int board) {
-        std::string text = "[Environment]\nBoardIniFile=board.ini\n";
-        for (int n = 0; n < boards; ++n)
-            text += "[Board" + std::to_string(n) + "]\nBoardID=" + std::to_string(n) +
-                    "\nBoardName=Doz7201OD\n";
-        const std::string path = dir().Write("copies.con", text);
-        KurvoProfile::WriteString("Tolix", "ConFile", path);
-        KurvoProfile::WriteInt("Tolix", "BoardID", board);
+    std::string RememberBoards(int boards, int board) {
+        const std::string path =
+            EnvFile(std::vector<std::string>(std::size_t(boards), "Doz7201OD"), "copies.con");
+        Remember(path, board);
         return path;
     }
 
@@ -91,7 +87,7 @@ class BoardCopiesTest : public kt::KurvoTest {
 // remembered file, and the others find it in the record: File > Open, refused to all of them
 // while they run together, is not needed.
 TEST_F(BoardCopiesTest, CopiesStartedTogetherAllOpenTheRememberedFile) {
-    const std::string path = Remember(3, 1);
+    const std::string path = RememberBoards(3, 1);
     for (const int copies : {2, 3}) {
         for (int round = 0; round < kRounds; ++round) {
             SCOPED_TRACE(std::to_string(copies) + " copies, round " + std::to_string(round));
@@ -119,7 +115,7 @@ TEST_F(BoardCopiesTest, CopiesStartedTogetherAllOpenTheRememberedFile) {
 // never two of them the same first free one.
 TEST_F(BoardCopiesTest, CopiesStartedTogetherNeverTakeOneBoard) {
     constexpr int kTogether = 5;
-    Remember(kTogether + 2, 1);
+    RememberBoards(kTogether + 2, 1);
     BoardChoice running;
     ASSERT_TRUE(running.OpenPreviousCon().haveFile);
     ASSERT_EQ(running.Board(), 1);
@@ -139,7 +135,7 @@ TEST_F(BoardCopiesTest, CopiesStartedTogetherNeverTakeOneBoard) {
 
 // A board that another copy has is not taken by choosing it: the choice stays as it was.
 TEST_F(BoardCopiesTest, ChoosingABoardInUseChangesNothing) {
-    Remember(2, 0);
+    RememberBoards(2, 0);
     BoardChoice first;
     first.OpenPreviousCon();
     BoardChoice second;

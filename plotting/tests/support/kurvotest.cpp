@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "profile.hpp"
 #include "sharedinfo.hpp"
 #include "vornplat/handles.h"
 #include "vornplat/module.h"
@@ -60,6 +61,23 @@ void KurvoTest::SetSampleKey(const std::string& file, const std::string& section
                              const std::string& key, const std::string& value) const {
     ASSERT_TRUE(vp::ProfileWriteString(section.c_str(), key.c_str(), value.c_str(),
                                        dir_.File(file).c_str()));
+}
+
+std::string KurvoTest::EnvFile(const std::vector<std::string>& names,
+                               const std::string& file) const {
+    std::string text = "[Environment]\nBoardIniFile=board.ini\n";
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        if (names[n].empty()) continue;
+        text += "[Board" + std::to_string(n) + "]\nBoardID=" + std::to_string(n) +
+                "\nBoardName=" + names[n] + "\nBoardCapsFile=caps" + std::to_string(n) +
+                ".cap\nBoardString=String " + std::to_string(n) + "\n";
+    }
+    return dir_.Write(file, text);
+}
+
+void KurvoTest::Remember(const std::string& conFile, int board) {
+    kurvo::KurvoProfile::WriteString("Tolix", "ConFile", conFile);
+    kurvo::KurvoProfile::WriteInt("Tolix", "BoardID", board);
 }
 
 void KurvoTest::UseDemoMode(const std::string& rate, const std::string& bufferSize) {

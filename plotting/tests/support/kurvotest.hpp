@@ -21,7 +21,7 @@ class ScriptedPrompts : public vorn::ScriptedPrompts<kurvo::FileChooser> {
     ScriptedPrompts() : installed_(this) {}
 
   private:
-    vorn::PromptsScope<kurvo::FileChooser> installed_;
+    kurvo::PromptsScope installed_;
 };
 
 // A Windows directory with the samples (Vorn-Kit.con, its board initialization file and the
@@ -37,6 +37,12 @@ class KurvoTest : public ::testing::Test {
     // Replaces a key of the test's copy of a sample file.
     void SetSampleKey(const std::string& file, const std::string& section, const std::string& key,
                       const std::string& value) const;
+    // An environment file in the test's folder with the given BoardName values as Board0,
+    // Board1, ...; an empty name leaves its section out. Its path.
+    std::string EnvFile(const std::vector<std::string>& names,
+                        const std::string& file = "env.con") const;
+    // The choice the registry remembers for the next opening: the environment file and board.
+    static void Remember(const std::string& conFile, int board);
 
     // The sample board's driver cannot be found, so its opening offers demo mode, which the
     // next question accepts; the device runs at the given clock rate and buffer size.
