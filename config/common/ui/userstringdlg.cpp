@@ -1,6 +1,5 @@
 #include "userstringdlg.hpp"
 
-#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QScreen>
 #include <QVBoxLayout>

@@ -48,12 +48,11 @@ bool CInitSettingsDlg::AddDeviceNode(D& device, const CBoardNode& board, QTreeWi
 }
 
 template <class D>
-int CInitSettingsDlg::AddItems(D& device, const std::vector<CSettingItem>& items) {
+void CInitSettingsDlg::AddItems(D& device, const std::vector<CSettingItem>& items) {
     auto* node = static_cast<QTreeWidgetItem*>(device.m_tree.hDevice);
     for (const CSettingItem& item : items)
         device.m_tree.hSettings[item.key] =
             m_tree.InsertItem(node, ToQ(item.text), item.ItemData(), kImageKey, kImageKeySelected);
-    return 1;
 }
 
 void CInitSettingsDlg::ForgetItems() {
@@ -79,22 +78,6 @@ void CInitSettingsDlg::Load() {
     }
 }
 
-int CInitSettingsDlg::AddAdcSettingItems(CAdcLogicalDevice& device, const CBoardNode&) {
-    return AddItems(device, AdcSettingItems(device));
-}
-int CInitSettingsDlg::AddDacSettingItems(CDacLogicalDevice& device, const CBoardNode&) {
-    return AddItems(device, DacSettingItems(device));
-}
-int CInitSettingsDlg::AddDinSettingItems(CDioLogicalDevice& device, const CBoardNode&) {
-    return AddItems(device, DinSettingItems(device));
-}
-int CInitSettingsDlg::AddDotSettingItems(CDioLogicalDevice& device, const CBoardNode&) {
-    return AddItems(device, DotSettingItems(device));
-}
-int CInitSettingsDlg::AddCtrSettingItems(CCtrLogicalDevice& device, const CBoardNode&) {
-    return AddItems(device, CtrSettingItems(device));
-}
-
 void CInitSettingsDlg::OnDblclkTree() {
     EditSelectedSetting();
 }
@@ -111,27 +94,6 @@ void CInitSettingsDlg::EditSelectedSetting() {
         EditSetting(d, kind, itemData, *this);
         return true;
     });
-}
-
-int CInitSettingsDlg::EditAdcSetting(CAdcLogicalDevice& device, QTreeWidgetItem*,
-                                     unsigned itemData) {
-    return vcfg::EditAdcSetting(device, itemData, *this);
-}
-int CInitSettingsDlg::EditDacSetting(CDacLogicalDevice& device, QTreeWidgetItem*,
-                                     unsigned itemData) {
-    return vcfg::EditDacSetting(device, itemData, *this);
-}
-int CInitSettingsDlg::EditDinSetting(CDioLogicalDevice& device, QTreeWidgetItem*,
-                                     unsigned itemData) {
-    return vcfg::EditDinSetting(device, itemData, *this);
-}
-int CInitSettingsDlg::EditDotSetting(CDioLogicalDevice& device, QTreeWidgetItem*,
-                                     unsigned itemData) {
-    return vcfg::EditDotSetting(device, itemData, *this);
-}
-int CInitSettingsDlg::EditCtrSetting(CCtrLogicalDevice& device, QTreeWidgetItem*,
-                                     unsigned itemData) {
-    return vcfg::EditCtrSetting(device, itemData, *this);
 }
 
 int CInitSettingsDlg::Run(SettingEditor editor) {

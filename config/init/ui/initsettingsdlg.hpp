@@ -48,19 +48,6 @@ class CInitSettingsDlg : public CDataDialog, public CSettingDialogs {
     // Help at a point of the screen: the item there gives the help context.
     void OnHelpInfo(const QPoint& globalPos);
 
-    // The builders: add the device's setting items under its node; 1.
-    int AddAdcSettingItems(CAdcLogicalDevice& device, const CBoardNode& board);
-    int AddDacSettingItems(CDacLogicalDevice& device, const CBoardNode& board);
-    int AddDinSettingItems(CDioLogicalDevice& device, const CBoardNode& board);
-    int AddDotSettingItems(CDioLogicalDevice& device, const CBoardNode& board);
-    int AddCtrSettingItems(CCtrLogicalDevice& device, const CBoardNode& board);
-    // The editors: serve a double-click on item of device; 1.
-    int EditAdcSetting(CAdcLogicalDevice& device, QTreeWidgetItem* item, unsigned itemData);
-    int EditDacSetting(CDacLogicalDevice& device, QTreeWidgetItem* item, unsigned itemData);
-    int EditDinSetting(CDioLogicalDevice& device, QTreeWidgetItem* item, unsigned itemData);
-    int EditDotSetting(CDioLogicalDevice& device, QTreeWidgetItem* item, unsigned itemData);
-    int EditCtrSetting(CCtrLogicalDevice& device, QTreeWidgetItem* item, unsigned itemData);
-
     CInitSettingsTree& Tree() { return m_tree; }
     QPushButton& OkButton() const { return *m_okButton; }
     QPushButton& CancelButton() const { return *m_cancelButton; }
@@ -116,7 +103,8 @@ class CInitSettingsDlg : public CDataDialog, public CSettingDialogs {
     // Inserts the device's node under root when the device belongs to board; false when not.
     template <class D>
     bool AddDeviceNode(D& device, const CBoardNode& board, QTreeWidgetItem* root);
-    template <class D> int AddItems(D& device, const std::vector<CSettingItem>& items);
+    // Inserts the setting items under the device's node.
+    template <class D> void AddItems(D& device, const std::vector<CSettingItem>& items);
     // Drops the tree and every device's handles of its items.
     void ForgetItems();
 };

@@ -50,8 +50,7 @@ CExpansionPanelsDlg::CExpansionPanelsDlg(QWidget* parent)
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    AddOkCancel(this, layout);
-    SetDialogFrame(this, DialogFrame::Sizable);
+    FinishDialog(this, layout, DialogFrame::Sizable);
 }
 
 CExpansionPanelsDlg::~CExpansionPanelsDlg() = default;

@@ -24,6 +24,22 @@ bool IsSorted(const QComboBox* combo) {
     return combo->property(kSortedProperty).toBool();
 }
 
+void AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("button1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("button2"));
+    cancel->setAutoDefault(false);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+}
+
 } // namespace
 
 QComboBox* NewChoiceCombo(QWidget* parent, int id, bool sorted, bool editable) {
@@ -48,22 +64,6 @@ QCheckBox* NewCheck(QWidget* parent, int id, const QString& text) {
     auto* check = new QCheckBox(text, parent);
     check->setObjectName(QStringLiteral("check%1").arg(id));
     return check;
-}
-
-void AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
-    ok->setObjectName(QStringLiteral("button1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
-    cancel->setObjectName(QStringLiteral("button2"));
-    cancel->setAutoDefault(false);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    layout->addLayout(row);
 }
 
 QBoxLayout* FormDialog(QDialog* dialog, const char* caption, std::initializer_list<CFormRow> rows) {

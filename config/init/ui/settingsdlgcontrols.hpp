@@ -29,10 +29,6 @@ QComboBox* NewChoiceCombo(QWidget* parent, int id, bool sorted, bool editable = 
 QLineEdit* NewEdit(QWidget* parent, int id);
 QCheckBox* NewCheck(QWidget* parent, int id, const QString& text);
 
-// OK (control 1, the default button) and Cancel (control 2) of dialog, right-aligned in
-// layout; OK calls accept(), Cancel reject().
-void AddOkCancel(QDialog* dialog, QBoxLayout* layout);
-
 // A settings dialog laid out top to bottom: its caption, then a form of rows (a label and its
 // control; a row without a label is the control alone), when there are any. The layout is
 // returned for what stands below the form; FinishDialog adds OK and Cancel and the frame.
@@ -46,7 +42,8 @@ QBoxLayout* FormDialog(QDialog* dialog, const char* caption, std::initializer_li
 // optionally system-modal; or a caption with a system menu; and whether the user may size it.
 enum class DialogFrame { CaptionOnly, CaptionSystemModal, CaptionSystemMenu, Sizable };
 void SetDialogFrame(QDialog* dialog, DialogFrame frame);
-// OK and Cancel at the end of layout, and the dialog's frame.
+// OK (control 1, the default button) and Cancel (control 2) right-aligned at the end of
+// layout, OK calling accept() and Cancel reject(); and the dialog's frame.
 void FinishDialog(QDialog* dialog, QBoxLayout* layout, DialogFrame frame);
 
 // Adds text as an item in the combo's order (alphabetical for a sorted combo) without

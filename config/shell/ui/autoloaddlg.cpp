@@ -1,7 +1,6 @@
 #include "autoloaddlg.hpp"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QVBoxLayout>
 

@@ -1,10 +1,8 @@
 #include "boardconfigdlg.hpp"
 
 #include <QCursor>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 #include "commands.hpp"
 #include "configprompts.hpp"

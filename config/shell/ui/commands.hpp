@@ -1,9 +1,6 @@
 // Command ids of the configuration utility's menus, accelerators and tool bar.
 #pragma once
 
-#include "apphooks.hpp"
-#include "keytreectrl.hpp"
-
 namespace vcfg {
 
 enum CommandId : int {
@@ -36,6 +33,5 @@ constexpr unsigned kItemKindMask = 0x0000FF00u;
 constexpr unsigned kItemKeyMask = 0x000000FFu;
 constexpr unsigned kKindEnvironment = 1;
 constexpr unsigned kKindBoard = 2;
-
 
 } // namespace vcfg

@@ -1,7 +1,6 @@
 #include "ioaddressdlg.hpp"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
