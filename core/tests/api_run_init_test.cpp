@@ -53,11 +53,15 @@ TEST_F(InitDevice, ARelativeDriverPathIsNeverTheWindowsDirectory) {
 // A driver is a file name in the folder of DeviceDrvPath: a capabilities file whose DevDrvName
 // holds a folder is refused with the driver-load error, and no library out of the folder runs.
 TEST_F(InitDevice, ADriverNameWithAFolderIsRefused) {
-    dir().Write("libfakedrv_planted.so", vt::ReadFile(ProgramDir() + "/libfakedrv_full.so"));
-    dir().Write("sub/libfakedrv_planted.so", vt::ReadFile(ProgramDir() + "/libfakedrv_full.so"));
-    const std::string planted = dir().File("libfakedrv_planted.so");
+    // Each name, joined to the folder, leads to a library that would load: only the refusal
+    // keeps it out. (The names are short, so that the joined path stays within its 80
+    // characters whatever the length of the temporary folder.)
+    const std::string library = vt::ReadFile(ProgramDir() + "/libfakedrv_full.so");
+    for (const char* planted : {"libfakedrv_planted.so", "sub/libfakedrv_planted.so",
+                                "sub/sub/libfakedrv_planted.so"})
+        dir().Write(planted, library);
     const std::string names[] = {"../libfakedrv_planted.so", "./libfakedrv_planted.so",
-                                 "sub/../libfakedrv_planted.so", "/" + planted.substr(1)};
+                                 "sub/../libfakedrv_planted.so", "/libfakedrv_planted.so"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         IniDoc caps = tt::TestCaps();

@@ -101,6 +101,17 @@ bool Fail(std::uint32_t error) {
     return false;
 }
 
+// Puts text at full (a full path) in one step; the caller holds full's lock.
+bool ReplaceWithText(const std::string& full, std::string_view text, FileBackup backup) {
+    detail::ReplaceOptions options;
+    options.backup = backup;
+    const bool ok = detail::ReplaceFile(
+        full, [text](int fd) { return detail::WriteAll(fd, text.data(), text.size()); },
+        options);
+    detail::ProfileForget(full);
+    return ok;
+}
+
 } // namespace
 
 bool FileCopy(const char* from, const char* to, bool failIfExists) {
@@ -137,31 +148,16 @@ bool FileUpdate(const char* path, const FileEditor& edit) {
     const std::uint32_t error = detail::ReadTextFile(full, &text);
     if (error != 0 && error != kErrNotFound) return Fail(error);
     if (!edit(text, error == 0)) return true;
-    const bool ok = detail::ReplaceFile(
-        full, [&text](int fd) { return detail::WriteAll(fd, text.data(), text.size()); }, {});
-    detail::ProfileForget(full);
-    return ok;
+    return ReplaceWithText(full, text, FileBackup::None);
 }
 
 bool FileReplace(const char* path, std::string_view text, FileBackup backup) {
-    if (!path || !*path) {
-        SetLastError(kErrInvalidParameter);
-        return false;
-    }
+    if (!path || !*path) return Fail(kErrInvalidParameter);
     const std::string full = ResolvePath(path);
     detail::EnsureWindowsDirFor(full);
     detail::FileLock lock(full);
-    if (!lock.Held()) {
-        SetLastError(lock.Error());
-        return false;
-    }
-    detail::ReplaceOptions options;
-    options.backup = backup;
-    const bool ok = detail::ReplaceFile(
-        full, [text](int fd) { return detail::WriteAll(fd, text.data(), text.size()); },
-        options);
-    detail::ProfileForget(full);
-    return ok;
+    if (!lock.Held()) return Fail(lock.Error());
+    return ReplaceWithText(full, text, backup);
 }
 
 int FileOpenFresh(const char* path) {

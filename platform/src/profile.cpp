@@ -32,18 +32,14 @@ struct Parsed {
     std::unordered_map<std::string, std::size_t> index; // lower-case name -> sections[i]
 };
 
-// Splits a file into lines without their LF or CRLF ends.
+// Splits a file into lines as they read (LineSeen, the rule the writer keeps lines by).
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t nl = text.find('\n', start);
-        std::size_t stop = nl == std::string_view::npos ? text.size() : nl;
-        std::string_view line = text.substr(start, stop - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (nl == std::string_view::npos) break;
-        start = nl + 1;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t nl = text.find('\n', start);
+        const std::size_t stop = nl == std::string_view::npos ? text.size() : nl + 1;
+        lines.push_back(LineSeen(text.substr(start, stop - start)));
+        start = stop;
     }
     return lines;
 }
@@ -296,7 +292,7 @@ bool ProfileWriteString(const char* section, const char* key, const char* value,
     std::lock_guard writeLock(gWriteMutex);
     // Read, change and replace under the file's lock: a program writing another key of the
     // same file meanwhile would otherwise lose its key to this write, or this one to it.
-    return FileUpdate(ResolvePath(file).c_str(), [&](std::string& text, bool exists) {
+    return FileUpdate(file, [&](std::string& text, bool exists) {
         if (!exists && (!key || !value)) return false; // nothing to delete
         return EditProfileText(text, sectionName, key, value);
     });

@@ -100,11 +100,16 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Whether name (in the folder dir) still names the file whose status is open.
+bool StillNamed(int dir, const char* name, const struct stat& open) {
+    struct stat named {};
+    return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, open);
+}
+
 // Whether name (in the folder dir) still names the file open as fd.
 bool StillNamed(int dir, const char* name, int fd) {
-    struct stat named {}, open {};
-    return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
-           SameFile(named, open);
+    struct stat open {};
+    return ::fstat(fd, &open) == 0 && StillNamed(dir, name, open);
 }
 
 bool LockWaiting(int fd) {
@@ -146,7 +151,7 @@ FileLock::FileLock(const std::string& path) : lockPath_(path + ".lock") {
             return;
         }
         // The holder before may have removed the file this open found: then take the next.
-        if (StillNamed(AT_FDCWD, lockPath_.c_str(), fd)) {
+        if (StillNamed(AT_FDCWD, lockPath_.c_str(), held)) {
             fd_ = fd;
             return;
         }
@@ -161,7 +166,7 @@ FileLock::~FileLock() {
     // made it somebody's file.
     struct stat held {};
     if (::fstat(fd_, &held) == 0 && held.st_size == 0 &&
-        StillNamed(AT_FDCWD, lockPath_.c_str(), fd_))
+        StillNamed(AT_FDCWD, lockPath_.c_str(), held))
         ::unlink(lockPath_.c_str());
     ::close(fd_);
 }
