@@ -33,10 +33,8 @@ std::vector<float> Readings(double low, double high) {
     return v;
 }
 
-// Seconds that one call of f takes on fresh readings.
-template <typename Convert>
-double TimeOnce(const std::vector<float>& input, std::vector<float>& work, Convert f) {
-    std::copy(input.begin(), input.end(), work.begin());
+// Seconds that one call of f takes on the readings in work.
+template <typename Convert> double TimeOnce(std::vector<float>& work, Convert f) {
     const auto start = Clock::now();
     benchmark::DoNotOptimize(f(work.data(), kValues));
     benchmark::ClobberMemory();
@@ -51,13 +49,11 @@ template <typename Convert> void Run(benchmark::State& state, double low, double
     double converting = 0, horner = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        horner += TimeOnce(input, work, bench::Horner);
+        std::copy(input.begin(), input.end(), work.begin());
+        horner += TimeOnce(work, bench::Horner);
         std::copy(input.begin(), input.end(), work.begin());
         state.ResumeTiming();
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(f(work.data(), kValues));
-        benchmark::ClobberMemory();
-        converting += std::chrono::duration<double>(Clock::now() - start).count();
+        converting += TimeOnce(work, f);
     }
     const double values = double(state.iterations()) * kValues;
     state.SetItemsProcessed(state.iterations() * kValues);

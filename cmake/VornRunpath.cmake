@@ -7,6 +7,16 @@
 # linked with a RUNPATH of our own choosing (the build folder, repeated until it is as long as
 # the installed one) and the installed copy gets its RUNPATH written at install time.
 
+# vorn_installed_path(<var> <destination>): the folder <destination> (relative to the prefix, or
+# absolute) as install code names it, under DESTDIR and the prefix installed to.
+function(vorn_installed_path var destination)
+  if(IS_ABSOLUTE "${destination}")
+    set(${var} "\$ENV{DESTDIR}${destination}" PARENT_SCOPE)
+  else()
+    set(${var} "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # vorn_install_runpath(<target> <destination> <runpath>): the target, installed into
 # <destination> (relative to the prefix, or absolute), finds its libraries through <runpath>
 # ($ORIGIN-relative); in the build tree through the folder it is built in.
@@ -33,11 +43,8 @@ function(vorn_install_runpath target destination runpath)
   set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${_padded}"
                                              INSTALL_RPATH_USE_LINK_PATH ON)
 
-  if(IS_ABSOLUTE "${destination}")
-    set(_file "\$ENV{DESTDIR}${destination}/$<TARGET_FILE_NAME:${target}>")
-  else()
-    set(_file "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>")
-  endif()
+  vorn_installed_path(_dir ${destination})
+  set(_file "${_dir}/$<TARGET_FILE_NAME:${target}>")
   string(REPLACE "$" "\\$" _runpath "${runpath}")
   install(CODE "file(RPATH_SET FILE \"${_file}\" NEW_RPATH \"${_runpath}\")" COMPONENT Runtime)
 endfunction()

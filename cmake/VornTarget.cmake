@@ -6,10 +6,14 @@ if(VORN_WERROR)
   list(APPEND VORN_WARNINGS -Werror)
 endif()
 
+# VORN_SANITIZE_FLAG: the one flag that names the sanitizers (empty without), also for what the
+# tests build outside the project (the install test's programs).
+set(VORN_SANITIZE_FLAG "")
 if(VORN_SANITIZE)
   string(REPLACE ";" "," _vorn_san "${VORN_SANITIZE}")
-  add_compile_options(-fsanitize=${_vorn_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
-  add_link_options(-fsanitize=${_vorn_san})
+  set(VORN_SANITIZE_FLAG -fsanitize=${_vorn_san})
+  add_compile_options(${VORN_SANITIZE_FLAG} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(${VORN_SANITIZE_FLAG})
   if("${VORN_SANITIZE}" MATCHES "undefined")
     add_compile_options(-fsanitize=float-cast-overflow)
   endif()
