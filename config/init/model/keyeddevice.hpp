@@ -34,10 +34,6 @@ template <class D, class C, class Base> class CKeyedDevice : public Base {
         return 1;
     }
 
-    // The committed text of a key (null for a key this device does not write now).
-    const std::string* CommittedText(IniKey key) const {
-        return CommittedKeyText<D, C>(Self(), D::Keys(), key);
-    }
     // The section as it would be written.
     CIniSection CollectSection(const std::string& section) const {
         CIniSection out{section, {}};
