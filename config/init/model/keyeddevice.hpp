@@ -51,6 +51,9 @@ template <class D, class C, class Base> class CKeyedDevice : public Base {
     // its own members stand.
     void ApplyKeyDefaults() { ApplyDefaults<D, C>(Self(), *m_pCaps, D::Keys()); }
 
+    // The capabilities a list reader is given, or the device's own when given none.
+    const C& CapsOrOwn(const C* caps) const { return caps ? *caps : *m_pCaps; }
+
   private:
     D& Self() { return static_cast<D&>(*this); }
     const D& Self() const { return static_cast<const D&>(*this); }
