@@ -7,10 +7,6 @@ namespace vcfg {
 
 namespace {
 
-const CAdcCaps& CapsOr(const CAdcCaps* caps, const CAdcCaps* own) {
-    return caps ? *caps : *own;
-}
-
 CStringList PairedEntries(const CChannelValueList& list) {
     return vcfg::PairedEntries(list.channels.committed, list.values.committed);
 }
@@ -19,7 +15,7 @@ CStringList PairedEntries(const CChannelValueList& list) {
 
 int CAdcLogicalDevice::ReadChannelList(const CAdcCaps* caps, const std::string& section,
                                        const std::string& file) {
-    return ReadGainChannels(CSectionReader(file, section), CapsOr(caps, m_pCaps).GainSel,
+    return ReadGainChannels(CSectionReader(file, section), CapsOrOwn(caps).GainSel,
                             CChannelBounds(MinStartChan, MaxEndChan.committed), false);
 }
 

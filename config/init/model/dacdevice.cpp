@@ -46,7 +46,7 @@ std::span<const KeySpec<D, C>> CDacLogicalDevice::Keys() {
 
 int CDacLogicalDevice::ReadChannelList(const CDacCaps* caps, const std::string& section,
                                        const std::string& file) {
-    return ReadGainChannels(CSectionReader(file, section), (caps ? *caps : *m_pCaps).GainSel,
+    return ReadGainChannels(CSectionReader(file, section), CapsOrOwn(caps).GainSel,
                             CChannelBounds(MinStartChan, MaxEndChan), true);
 }
 

@@ -99,6 +99,9 @@ void ReadKey(const KeySpec<D, C>& k, D& d, const C& c, const CSectionReader& r) 
     case Form::Bounded:
         return r.Bounded(name, d.*k.pair, c.*k.lo, c.*k.hi, whenMissing);
     case Form::Buffers:
+        // A key that a section lacks takes what the core library gives a device without a
+        // section (MinBuffers, MinBufferSize): for the section itself it would make no buffers
+        // or refuse the device. A section that is not there keeps the defaults.
         if (!CapsSaysYes(c.*k.gateValue)) return;
         return r.Number(name, d.*k.pair, r.Present() ? CapsText(c.*k.lo).c_str() : "");
     case Form::Step:

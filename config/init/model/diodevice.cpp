@@ -13,11 +13,7 @@ using C = CDioCaps;
 
 // Appends one entry as read; the first entry of a read replaces what the list held.
 void AppendWholeEntry(CListPair& list, int& count, bool& first, const std::string& text) {
-    if (first) {
-        first = false;
-        count = 0;
-        list.committed.clear();
-    }
+    StartOnFirstEntry(first, count, list);
     list.committed.push_back(text);
     list.Sync();
     ++count;

@@ -34,10 +34,6 @@ template <class D, class C, class Base> class CKeyedDevice : public Base {
         return 1;
     }
 
-    // The committed text of a key (null for a key this device does not write now).
-    const std::string* CommittedText(IniKey key) const {
-        return CommittedKeyText<D, C>(Self(), D::Keys(), key);
-    }
     // The section as it would be written.
     CIniSection CollectSection(const std::string& section) const {
         CIniSection out{section, {}};
@@ -54,6 +50,9 @@ template <class D, class C, class Base> class CKeyedDevice : public Base {
     // Every setting of the table at its default; the most derived constructor calls it, once
     // its own members stand.
     void ApplyKeyDefaults() { ApplyDefaults<D, C>(Self(), *m_pCaps, D::Keys()); }
+
+    // The capabilities a list reader is given, or the device's own when given none.
+    const C& CapsOrOwn(const C* caps) const { return caps ? *caps : *m_pCaps; }
 
   private:
     D& Self() { return static_cast<D&>(*this); }

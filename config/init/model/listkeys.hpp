@@ -44,6 +44,15 @@ int ReadListEntries(const CSectionReader& reader, const char* name, bool emptyFa
     }
 }
 
+// A list reader's first entry replaces what the lists held: at it, count and the committed
+// lists become empty and first is cleared; at any later entry nothing changes.
+template <class... Lists> void StartOnFirstEntry(bool& first, int& count, Lists&... lists) {
+    if (!first) return;
+    first = false;
+    count = 0;
+    (lists.committed.clear(), ...);
+}
+
 // The expansion panels: one entry per panel position (MaxNumExpPanels of them), the key's
 // text when it is a choice of expPanelSel, else the list's first label; a position after the
 // first that a section (one that is there) lacks stays empty. Only when the list has an entry;

@@ -57,12 +57,7 @@ int CAnalogLogicalDevice::ReadGainChannels(const CSectionReader& reader, const C
     bool first = true;
     return ReadListEntries(reader, "ChannelList", true, [&](const std::string& entry) {
         const std::string& channel = bounds.Apply(entry, ConfigNumber(entry));
-        if (first) {
-            first = false;
-            m_nChannelCount = 0;
-            ChannelList.committed.clear();
-            GainList.committed.clear();
-        }
+        StartOnFirstEntry(first, m_nChannelCount, ChannelList, GainList);
         ChannelList.committed.push_back(whole ? channel : LeadingDigits(channel));
         ChannelList.Sync();
         ++m_nChannelCount;
@@ -81,12 +76,7 @@ int CAnalogLogicalDevice::ReadPanelGains(const CSectionReader& reader, const CCh
     bool first = true;
     return ReadListEntries(reader, "PanelFixedGainList", true, [&](const std::string& entry) {
         const std::string& channel = bounds.Apply(entry, ConfigNumber(entry));
-        if (first) {
-            first = false;
-            m_nPanelGainCount = 0;
-            PanelChannelList.committed.clear();
-            PanelGainList.committed.clear();
-        }
+        StartOnFirstEntry(first, m_nPanelGainCount, PanelChannelList, PanelGainList);
         PanelChannelList.committed.push_back(whole ? channel : LeadingDigits(channel));
         PanelChannelList.Sync();
         std::string_view rest;

@@ -27,6 +27,17 @@ class CBoardNode;
 // The five kinds, in the order the tree and the set take them.
 enum class DeviceKind { Adc, Dac, Din, Dot, Ctr };
 
+// Sets of kinds as bits, for the tables that say which kinds a row serves.
+constexpr unsigned KindBit(DeviceKind kind) {
+    return 1u << static_cast<unsigned>(kind);
+}
+namespace kindbits {
+inline constexpr unsigned AI = KindBit(DeviceKind::Adc), AO = KindBit(DeviceKind::Dac),
+                          DI = KindBit(DeviceKind::Din), DO = KindBit(DeviceKind::Dot),
+                          CT = KindBit(DeviceKind::Ctr);
+inline constexpr unsigned kAnalog = AI | AO, kPorts = kAnalog | DI | DO, kAll = kPorts | CT;
+} // namespace kindbits
+
 class CLogicalDevice {
   public:
     virtual ~CLogicalDevice() = default;

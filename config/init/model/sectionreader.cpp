@@ -59,13 +59,6 @@ bool CSectionReader::Number(const char* key, std::string& value) const {
     return true;
 }
 
-void CSectionReader::BufferKeys(CSettingPair& count, CSettingPair& size, const CCapsValue& support,
-                                const CCapsValue& minBuffers, const CCapsValue& minSize) const {
-    if (!CapsSaysYes(support)) return;
-    Number("NumOfBuffers", count, Present() ? CapsText(minBuffers).c_str() : "");
-    Number("BufferSize", size, Present() ? CapsText(minSize).c_str() : "");
-}
-
 void CSectionReader::ContinuousBuffers(CSettingPair& count, const CSettingPair& cycleMode,
                                        const CCapsList& cycleModes,
                                        const CCapsValue& maxBuffers) const {

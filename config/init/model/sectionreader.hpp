@@ -42,13 +42,6 @@ class CSectionReader {
     void Number(const char* key, CSettingPair& setting, const char* def = "") const;
     // The same into a value held once; true when taken.
     bool Number(const char* key, std::string& value) const;
-    // NumOfBuffers and BufferSize, as numbers, when the capabilities' BufferSupport is "YES".
-    // A key that a section lacks takes the value that the core library gives a device without
-    // a section (MinBuffers, MinBufferSize): for the section itself it would make no buffers
-    // or refuse the device, and the file is written again with both keys. When the section is
-    // not there at all (no DeviceType: a file not yet written) the device keeps its defaults.
-    void BufferKeys(CSettingPair& count, CSettingPair& size, const CCapsValue& support,
-                    const CCapsValue& minBuffers, const CCapsValue& minSize) const;
     // A continuous run needs a second buffer to fill while the application reads the first,
     // and the core library refuses to start one with a single buffer: a count the section did
     // not give becomes 2 when cycleMode (already read) is the continuous one of cycleModes and

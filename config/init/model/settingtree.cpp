@@ -19,14 +19,7 @@ enum class Show {
     UnlessArbOffset,    // not "NotSupported", and the capabilities' ArbDataOffset reads "NO"
 };
 
-// The kinds as bits of the item table.
-constexpr unsigned KindBit(DeviceKind kind) {
-    return 1u << static_cast<unsigned>(kind);
-}
-constexpr unsigned AI = KindBit(DeviceKind::Adc), AO = KindBit(DeviceKind::Dac),
-                   DI = KindBit(DeviceKind::Din), DO = KindBit(DeviceKind::Dot),
-                   CT = KindBit(DeviceKind::Ctr);
-constexpr unsigned kPorts = AI | AO | DI | DO, kAll = kPorts | CT, kAnalog = AI | AO;
+using namespace kindbits;
 
 struct ItemRow {
     IniKey key;

@@ -13,10 +13,7 @@ namespace vcfg {
 
 namespace {
 
-// Kinds as bits of the editor table.
-constexpr unsigned kAI = 1, kAO = 2, kDI = 4, kDO = 8, kCT = 16;
-constexpr unsigned kAnalog = kAI | kAO, kPorts = kAI | kAO | kDI | kDO;
-constexpr unsigned kAll = kPorts | kCT;
+using namespace kindbits;
 
 struct EditorRow {
     unsigned tag;
@@ -52,13 +49,13 @@ constexpr EditorRow kEditors[] = {
     {kTagCycleMode, E::DataTransfer, kAll},
     {kTagDmaChannel, E::DmaChannel, kPorts},
     {kTagInterruptLevel, E::InterruptLevel, kPorts},
-    {kTagMinStartChan, E::ChannelRangeNote, kAO | kDI | kDO | kCT},
-    {kTagMaxEndChan, E::ChannelRangeNote, kAO | kDI | kDO | kCT},
-    {kTagChannelList, E::ChannelList, kAI},
-    {kTagExpansionPanel, E::ExpansionPanels, kAI},
-    {kTagPanelFixedGainList, E::ExpansionPanels, kAI},
-    {kTagInputConfig, E::InputConfig, kDI},
-    {kTagOutputConfig, E::OutputConfig, kAO | kDO},
+    {kTagMinStartChan, E::ChannelRangeNote, AO | DI | DO | CT},
+    {kTagMaxEndChan, E::ChannelRangeNote, AO | DI | DO | CT},
+    {kTagChannelList, E::ChannelList, AI},
+    {kTagExpansionPanel, E::ExpansionPanels, AI},
+    {kTagPanelFixedGainList, E::ExpansionPanels, AI},
+    {kTagInputConfig, E::InputConfig, DI},
+    {kTagOutputConfig, E::OutputConfig, AO | DO},
     {kTagDataCode, E::DataRange, kAnalog},
     {kTagDataOffset, E::DataRange, kAnalog},
     {kTagDataRange, E::DataRange, kAnalog},
@@ -74,15 +71,11 @@ constexpr EditorRow kEditors[] = {
     {kTagBurstRateUnits, E::Burst, kAnalog},
     {kTagBurstClkRate, E::Burst, kAnalog},
     {kTagBurstLength, E::Burst, kAnalog},
-    {kTagFilterType, E::Filter, kAI},
-    {kTagFilterFreq, E::Filter, kAI},
-    {kTagCounterMode, E::CounterParams, kCT},
-    {kTagCounterRateUnits, E::CounterParams, kCT},
+    {kTagFilterType, E::Filter, AI},
+    {kTagFilterFreq, E::Filter, AI},
+    {kTagCounterMode, E::CounterParams, CT},
+    {kTagCounterRateUnits, E::CounterParams, CT},
 };
-
-constexpr unsigned KindBit(DeviceKind kind) {
-    return 1u << static_cast<unsigned>(kind);
-}
 
 // The working value of key ("" for a setting the device lacks).
 template <class D> std::string Get(const D& d, IniKey key) {

@@ -84,29 +84,20 @@ class BufferKeysTest : public vcinit::InitTest {
         ASSERT_EQ(m_pSet->DeviceCount(), 5);
     }
 
-    // The committed NumOfBuffers and BufferSize of the device of type.
-    std::pair<std::string, std::string> Buffers(const std::string& type) const {
-        auto of = [](const auto& d) {
-            return std::pair(d.NumOfBuffers.committed, d.BufferSize.committed);
-        };
-        if (type == "ADC0") return of(*m_pSet->m_adcDevices.front());
-        if (type == "DAC0") return of(*m_pSet->m_dacDevices.front());
-        if (type == "DIN0") return of(*m_pSet->m_dinDevices.front());
-        if (type == "DOT0") return of(*m_pSet->m_dotDevices.front());
-        return of(*m_pSet->m_ctrDevices.front());
-    }
-
     // The committed text of key of the device of type.
     std::string Committed(const std::string& type, const std::string& key) {
-        auto of = [&](auto& d) {
-            const CSettingPair* pair = WorkingPair(d, key);
-            return pair ? pair->committed : std::string("(none)");
-        };
-        if (type == "ADC0") return of(*m_pSet->m_adcDevices.front());
-        if (type == "DAC0") return of(*m_pSet->m_dacDevices.front());
-        if (type == "DIN0") return of(*m_pSet->m_dinDevices.front());
-        if (type == "DOT0") return of(*m_pSet->m_dotDevices.front());
-        return of(*m_pSet->m_ctrDevices.front());
+        std::string text = "(none)";
+        m_pSet->VisitDevices([&](auto& d, DeviceKind) {
+            if (d.DeviceType != type) return false;
+            if (const CSettingPair* pair = WorkingPair(d, key)) text = pair->committed;
+            return true;
+        });
+        return text;
+    }
+
+    // The committed NumOfBuffers and BufferSize of the device of type.
+    std::pair<std::string, std::string> Buffers(const std::string& type) {
+        return {Committed(type, "NumOfBuffers"), Committed(type, "BufferSize")};
     }
 
     std::unique_ptr<CBoardNode> m_pBoard;

@@ -56,16 +56,10 @@ class GoldenReadWriteTest : public vcinit::InitTest, public ::testing::WithParam
 
     static std::vector<std::string> Items(CLogicalDeviceSet& set, const std::string& name) {
         std::vector<CSettingItem> items;
-        for (auto& d : set.m_adcDevices)
-            if (d->DeviceType == name) items = AdcSettingItems(*d);
-        for (auto& d : set.m_dacDevices)
-            if (d->DeviceType == name) items = DacSettingItems(*d);
-        for (auto& d : set.m_dinDevices)
-            if (d->DeviceType == name) items = DinSettingItems(*d);
-        for (auto& d : set.m_dotDevices)
-            if (d->DeviceType == name) items = DotSettingItems(*d);
-        for (auto& d : set.m_ctrDevices)
-            if (d->DeviceType == name) items = CtrSettingItems(*d);
+        set.VisitDevices([&](const auto& d, DeviceKind kind) {
+            if (d.DeviceType == name) items = SettingItemsOf(d, kind);
+            return false;
+        });
         std::vector<std::string> lines;
         char tag[8];
         for (const CSettingItem& item : items) {

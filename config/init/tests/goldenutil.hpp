@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "testutil.h"
+
 namespace vgold {
 
 inline std::filesystem::path GoldenPath(const std::string& name) {
@@ -28,12 +30,11 @@ inline void ExpectGolden(const std::string& name, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path << " is missing (VORN_UPDATE_GOLDEN=1 writes it)";
-    std::stringstream stored;
-    stored << in.rdbuf();
-    if (stored.str() == text) return;
-    std::istringstream a(stored.str()), b(text);
+    ASSERT_TRUE(std::filesystem::exists(path))
+        << path << " is missing (VORN_UPDATE_GOLDEN=1 writes it)";
+    const std::string stored = vt::ReadFile(path.string());
+    if (stored == text) return;
+    std::istringstream a(stored), b(text);
     std::string la, lb;
     for (int line = 1;; ++line) {
         const bool ga = static_cast<bool>(std::getline(a, la));
