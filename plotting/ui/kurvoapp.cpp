@@ -4,10 +4,10 @@
 
 #include "kurvodlg.hpp"
 #include "qtprompts.hpp"
-#include "screenhold.hpp"
+#include "screenrules.hpp"
 
 bool CKurvoApp::InitInstance() {
-    kurvo::KeepWindowsOnScreen();
+    vorn::KeepWindowsOnScreen(kurvo::kScreenHold);
     CKurvoDlg dlg;
     kurvo::QtPrompts prompts(&dlg);
     const kurvo::PromptsScope installed(&prompts);

@@ -104,7 +104,8 @@ bool CResizableDlg::OnInitDialog() {
     // On a screen smaller than that, the screen: the window must fit whole, frame included.
     const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
     const QSize room =
-        on ? kurvo::RoomIn(on->availableGeometry(), kurvo::FrameOf(this)) : MinimumTrackSize();
+        on ? vorn::RoomIn(on->availableGeometry(), vorn::FrameOf(this, kurvo::kScreenHold))
+           : MinimumTrackSize();
     setMinimumSize(MinimumTrackSize().boundedTo(room).expandedTo(QSize(1, 1)));
     setSizeGripEnabled(sizeGrip_);
     LayoutFrame();
@@ -123,7 +124,7 @@ bool CResizableDlg::OnInitDialog() {
             // placement is held again then.
             restoredPlace_ = QPoint(x, y);
             restoredSize_ = QSize(cx, cy);
-            PlaceRestored(kurvo::FrameOf(this));
+            PlaceRestored(vorn::FrameOf(this, kurvo::kScreenHold));
             holdPending_ = max == 0;
         }
         if (max != 0) setWindowState(windowState() | Qt::WindowMaximized);
@@ -135,8 +136,8 @@ void CResizableDlg::PlaceRestored(const QMargins& frame) {
     QScreen* on = QGuiApplication::screenAt(restoredPlace_);
     if (!on) on = screen();
     if (!on) return;
-    const QRect held = kurvo::HoldFrameInArea(restoredPlace_, restoredSize_, minimumSize(), frame,
-                                              on->availableGeometry());
+    const QRect held = vorn::HoldFrameInArea(restoredPlace_, restoredSize_, minimumSize(), frame,
+                                             on->availableGeometry());
     move(held.topLeft());
     resize(held.size());
 }
@@ -151,7 +152,7 @@ void CResizableDlg::NoteGeometry() {
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom());
     if (margins.isNull()) return; // not taken by a window manager (yet)
-    kurvo::NoteFrame(margins);
+    vorn::NoteFrame(margins);
     if (holdPending_) {
         holdPending_ = false;
         PlaceRestored(margins);

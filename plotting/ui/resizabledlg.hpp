@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "screenhold.hpp"
+#include "screenrules.hpp"
 #include "vornplat/message.h"
 
 class QMenuBar;

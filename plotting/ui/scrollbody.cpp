@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "screenhold.hpp"
+#include "screenrules.hpp"
 
 namespace kurvo {
 
@@ -45,15 +45,16 @@ class RoomForTheScrollBar final : public QObject {
         if (have.height() < body.height()) grow.setWidth(body.width() + bar - have.width());
         if (have.width() < body.width()) grow.setHeight(body.height() + bar - have.height());
         if (grow.width() <= 0 && grow.height() <= 0) return false;
-        const QScreen* screen = ScreenOf(dialog_);
+        const QScreen* screen = vorn::ScreenOf(dialog_, kScreenHold);
         if (!screen) return false;
-        const QSize room = RoomIn(screen->availableGeometry(), FrameOf(dialog_));
+        const QSize room =
+            vorn::RoomIn(screen->availableGeometry(), vorn::FrameOf(dialog_, kScreenHold));
         const QSize size = (dialog_->size() + grow.expandedTo(QSize(0, 0)))
                                .boundedTo(room)
                                .expandedTo(dialog_->size());
         if (size != dialog_->size()) {
             dialog_->resize(size);
-            HoldOnScreen(dialog_, dialog_->isVisible());
+            vorn::HoldOnScreen(dialog_, kScreenHold, dialog_->isVisible());
         }
         return false;
     }

@@ -8,7 +8,7 @@
 #include "choosers.hpp"
 #include "mainframe.hpp"
 #include "recentfiles.hpp"
-#include "screenfit.hpp"
+#include "vorn/screenhold.hpp"
 #include "vornconfigdoc.hpp"
 
 namespace vcfg {
@@ -17,10 +17,21 @@ namespace {
 
 CVornConfigApp* g_app = nullptr;
 
+// The dialogs are built once and shown again and again: a hidden one comes back in its own
+// last frame. The floating tool bar, a tool window, places itself.
+constexpr vorn::ScreenHoldRules kScreenHold{.tools = false,
+                                            .drawers = true,
+                                            .hiddenFrame = vorn::HiddenFrame::Own,
+                                            .corner = vorn::FrameCorner::ClientLessFrame};
+
 } // namespace
 
 CVornConfigApp* TheApp() {
     return g_app;
+}
+
+void KeepWindowsOnScreen() {
+    vorn::KeepWindowsOnScreen(kScreenHold);
 }
 
 CVornConfigApp::CVornConfigApp() : m_previousHooks(SetAppHooks(this)) {

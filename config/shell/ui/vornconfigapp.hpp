@@ -59,4 +59,8 @@ class CVornConfigApp : public CAppHooks {
 // The one application object (null before it is made and after it is gone).
 CVornConfigApp* TheApp();
 
+// Holds every window of the program on its screen, frame included, as it is shown; installed
+// once, at start-up.
+void KeepWindowsOnScreen();
+
 } // namespace vcfg

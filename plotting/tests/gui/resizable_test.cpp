@@ -233,9 +233,9 @@ TEST(HoldFrameInArea, PlaceAndSize) {
         {"far out", {2000000000, -2000000000}, {2000000000, 2000000000}, {0, 30, 798, 545}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kurvo::HoldFrameInArea(c.place, c.size, minimum, frame, area), c.held) << c.name;
+        EXPECT_EQ(vorn::HoldFrameInArea(c.place, c.size, minimum, frame, area), c.held) << c.name;
     // A window whose minimum does not fit keeps its title bar in the top-left corner.
-    EXPECT_EQ(kurvo::HoldFrameInArea({300, 300}, {900, 700}, {900, 700}, frame, area),
+    EXPECT_EQ(vorn::HoldFrameInArea({300, 300}, {900, 700}, {900, 700}, frame, area),
               QRect(0, 30, 900, 700));
 }
 

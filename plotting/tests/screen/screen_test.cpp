@@ -24,7 +24,7 @@
 #include "mainwindowtest.hpp"
 #include "plotstyledlg.hpp"
 #include "qtprompts.hpp"
-#include "screenhold.hpp"
+#include "screenrules.hpp"
 #include "scrollbody.hpp"
 #include "selectchanneldlg.hpp"
 
@@ -146,7 +146,7 @@ TEST_P(ScreenTest, OpensWhollyOnTheScreen) {
     const QRect outer = window->frameGeometry(), inner = window->geometry();
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    const QSize room = RoomIn(area, frame);
+    const QSize room = vorn::RoomIn(area, frame);
     const QSize whole(body->width(), body->height() + window->height() - area2->height());
     if (whole.boundedTo(room) == whole) {
         EXPECT_GE(view.width(), body->width()) << "where it fits, it opens whole";
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    kurvo::KeepWindowsOnScreen(); // as the program does
+    vorn::KeepWindowsOnScreen(kurvo::kScreenHold); // as the program does
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

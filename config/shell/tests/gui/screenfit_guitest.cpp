@@ -11,11 +11,26 @@
 #include "boardconfigdlg.hpp"
 #include "guitestutil.hpp"
 #include "mainframe.hpp"
-#include "screenfit.hpp"
+#include "vorn/screenhold.hpp"
 #include "vornconfigapp.hpp"
 
 using namespace vcfg;
 using vcfgtest::BoardSection;
+
+namespace {
+
+// The geometry (frame excluded) that a window of geometry client and frame margins frame
+// takes so that its frame lies within available: its frame's corner is its own less the frame,
+// as the program takes it.
+QRect FitWindowRect(const QRect& client, const QMargins& frame, const QRect& available,
+                    const QSize& minimum) {
+    const QPoint offset(frame.left(), frame.top());
+    return vorn::HoldFrameInArea(client.topLeft() - offset, client.size(), minimum, frame,
+                                 available)
+        .translated(offset);
+}
+
+} // namespace
 
 class ScreenFitTest : public QObject {
     Q_OBJECT

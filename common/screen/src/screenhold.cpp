@@ -1,4 +1,4 @@
-#include "screenhold.hpp"
+#include "vorn/screenhold.hpp"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,7 +11,7 @@
 #include <QWindow>
 #include <algorithm>
 
-namespace kurvo {
+namespace vorn {
 
 namespace {
 
@@ -20,13 +20,18 @@ QMargins& KnownFrame() {
     return frame;
 }
 
-bool IsHeldWindow(const QWidget* widget) {
+bool IsHeldWindow(const QWidget* widget, const ScreenHoldRules& rules) {
     if (!widget->isWindow()) return false;
     switch (widget->windowType()) {
     case Qt::Window:
     case Qt::Dialog:
     case Qt::Sheet:
+        break;
     case Qt::Tool:
+        if (!rules.tools) return false;
+        break;
+    case Qt::Drawer:
+        if (!rules.drawers) return false;
         break;
     default: // pop-up menus and lists, tool tips and the like place themselves
         return false;
@@ -35,7 +40,15 @@ bool IsHeldWindow(const QWidget* widget) {
              (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
 }
 
-constexpr const char* kHoldAgain = "kurvoHoldOnceFramed";
+// The screen a window of that frame lies on.
+QScreen* ScreenWith(const QWidget* window, const QMargins& frame) {
+    const QRect outer = window->geometry().marginsAdded(frame);
+    if (QScreen* at = QGuiApplication::screenAt(outer.center())) return at;
+    if (QScreen* own = window->screen()) return own;
+    return QGuiApplication::primaryScreen();
+}
+
+constexpr const char* kHoldAgain = "vornHoldOnceFramed";
 
 // Sees every window as it is shown. A dialog that the program did not place is centred over
 // its owner by the dialog's own show handling, which runs after this filter and only while
@@ -43,27 +56,31 @@ constexpr const char* kHoldAgain = "kurvoHoldOnceFramed";
 // paint), when every window is held again with its real frame.
 class ScreenHoldFilter final : public QObject {
   public:
-    using QObject::QObject;
+    ScreenHoldFilter(QObject* parent, const ScreenHoldRules& rules)
+        : QObject(parent), rules_(rules) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Show && event->type() != QEvent::Paint) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !IsHeldWindow(widget)) return false;
+        if (!widget || !IsHeldWindow(widget, rules_)) return false;
         if (event->type() == QEvent::Show) {
             const bool placesItself =
                 qobject_cast<QDialog*>(widget) && !widget->testAttribute(Qt::WA_Moved);
-            HoldOnScreen(widget, !placesItself);
+            HoldOnScreen(widget, rules_, !placesItself);
             widget->setProperty(kHoldAgain, true);
         } else if (widget->property(kHoldAgain).toBool()) {
             widget->setProperty(kHoldAgain, false);
             const QPointer<QWidget> held(widget);
-            QTimer::singleShot(0, widget, [held] {
-                if (held && held->isVisible()) HoldOnScreen(held);
+            QTimer::singleShot(0, widget, [held, rules = rules_] {
+                if (held && held->isVisible()) HoldOnScreen(held, rules);
             });
         }
         return false;
     }
+
+  private:
+    const ScreenHoldRules rules_;
 };
 
 } // namespace
@@ -94,9 +111,10 @@ void NoteFrame(const QMargins& frame) {
     if (!frame.isNull()) KnownFrame() = frame;
 }
 
-QMargins FrameOf(const QWidget* window) {
+QMargins FrameOf(const QWidget* window, const ScreenHoldRules& rules) {
     const QWindow* handle = window->windowHandle();
-    const QMargins frame = handle && handle->isVisible() ? handle->frameMargins() : QMargins();
+    const bool own = handle && (handle->isVisible() || rules.hiddenFrame == HiddenFrame::Own);
+    const QMargins frame = own ? handle->frameMargins() : QMargins();
     if (!frame.isNull()) {
         NoteFrame(frame);
         return frame;
@@ -107,29 +125,30 @@ QMargins FrameOf(const QWidget* window) {
     return {4, title + 4, 4, 4};
 }
 
-QScreen* ScreenOf(const QWidget* window) {
-    const QRect outer = window->geometry().marginsAdded(FrameOf(window));
-    if (QScreen* at = QGuiApplication::screenAt(outer.center())) return at;
-    if (QScreen* own = window->screen()) return own;
-    return QGuiApplication::primaryScreen();
+QScreen* ScreenOf(const QWidget* window, const ScreenHoldRules& rules) {
+    return ScreenWith(window, FrameOf(window, rules));
 }
 
-void HoldOnScreen(QWidget* window, bool place) {
-    if (!window || !IsHeldWindow(window)) return;
-    const QScreen* screen = ScreenOf(window);
+void HoldOnScreen(QWidget* window, const ScreenHoldRules& rules, bool place) {
+    if (!window || !IsHeldWindow(window, rules)) return;
+    const QMargins frame = FrameOf(window, rules);
+    const QScreen* screen = ScreenWith(window, frame);
     if (!screen) return;
     // A window's place (pos() and move()) is that of its frame.
-    const QRect held = HoldFrameInArea(window->pos(), window->size(), window->minimumSize(),
-                                       FrameOf(window), screen->availableGeometry());
+    const QPoint corner = rules.corner == FrameCorner::Pos
+                              ? window->pos()
+                              : window->geometry().topLeft() - QPoint(frame.left(), frame.top());
+    const QRect held = HoldFrameInArea(corner, window->size(), window->minimumSize(), frame,
+                                       screen->availableGeometry());
     if (held.size() != window->size()) window->resize(held.size());
-    if (place && held.topLeft() != window->pos()) window->move(held.topLeft());
+    if (place && held.topLeft() != corner) window->move(held.topLeft());
 }
 
-void KeepWindowsOnScreen() {
+void KeepWindowsOnScreen(const ScreenHoldRules& rules) {
     static QPointer<ScreenHoldFilter> filter;
     if (filter || !qApp) return;
-    filter = new ScreenHoldFilter(qApp);
+    filter = new ScreenHoldFilter(qApp, rules);
     qApp->installEventFilter(filter);
 }
 
-} // namespace kurvo
+} // namespace vorn
